@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reading and atomic whole-file replacement.
+//
+// writeFileAtomic is how every replacement of a user's file is done (level files, version
+// records, downloaded bundles, preferences): the bytes go to a temporary file in the target's
+// folder, are flushed to disk (fsync), and the temporary file is renamed over the target. On any
+// failure the old file is untouched and the temporary file is removed; a crash at any point
+// leaves either the old or the new content, never a truncated file. Missing parent folders are
+// created. An existing target keeps its permission bits; a new one gets 0666 minus the umask.
+//
+// Both are safe to call from worker threads. Error messages name the path and the reason.
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/text/Result.h"
+
+namespace lk::fs {
+
+Result<std::string> readFile(const std::filesystem::path& path);
+
+Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+Result<void> writeFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes);
+
+} // namespace lk::fs
