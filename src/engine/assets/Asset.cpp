@@ -1,0 +1,17 @@
+#include "engine/assets/Asset.h"
+
+#include "engine/reflect/TypeOf.h"
+
+namespace lk {
+
+Asset::Asset(std::string assetPath) : assetPath_(std::move(assetPath)) {}
+
+const RecordDesc& Asset::staticClass() {
+    return classOf<Asset>();
+}
+
+const RecordDesc& Asset::classDesc() const {
+    return staticClass();
+}
+
+} // namespace lk

@@ -1,0 +1,42 @@
+#pragma once
+// The table through which weak handles reach live objects.
+//
+// Every Object registers itself on construction and leaves on destruction; leaving bumps the
+// slot's generation, so a handle that still holds the old id finds nothing instead of a dangling
+// pointer. Main thread only, like every engine object.
+
+#include "engine/object/ObjectId.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lk {
+
+class Object;
+
+class ObjectRegistry {
+public:
+    static ObjectRegistry& instance();
+
+    ObjectId add(Object* object);
+    void remove(ObjectId id);
+    Object* find(ObjectId id) const {
+        auto index = static_cast<std::uint32_t>(id);
+        if (index >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[index];
+        return slot.generation == static_cast<std::uint32_t>(id >> 32) ? slot.object : nullptr;
+    }
+    std::size_t liveCount() const { return slots_.size() - freeSlots_.size(); }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_{Slot{}}; // slot 0 is never handed out: id 0 means "no object"
+    std::vector<std::uint32_t> freeSlots_;
+};
+
+} // namespace lk

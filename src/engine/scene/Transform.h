@@ -1,0 +1,48 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+
+namespace lk {
+
+class Transform : public Component {
+    LK_CLASS(Transform, Component)
+public:
+    Transform() = default;
+
+    Vec3 localPosition() const { return localPosition_; }
+    virtual void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::fromEuler(degrees); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+
+    // Converts between this transform's local space and world space.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    Transform* parent() const;
+
+    static void describe(TypeBuilder<Transform>& t) {
+        t.field("localPosition", &Transform::localPosition_)
+            .field("localRotation", &Transform::localRotation_)
+            .field("localScale", &Transform::localScale_);
+    }
+
+private:
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+};
+
+} // namespace lk
