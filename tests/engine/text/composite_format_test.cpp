@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 at -O2 with the sanitizers reports std::string members of the long initializer lists
+// below as "may be used uninitialized" (a false positive of its variant copy analysis).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace lk::text {
 namespace {
 
