@@ -11,8 +11,6 @@ namespace lk {
 
 template <class T>
 class Handle {
-    static_assert(std::is_base_of_v<Object, T>, "Handle<T> needs an engine object type");
-
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -20,7 +18,11 @@ public:
     template <class U>
     requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
-    T* get() const { return static_cast<T*>(ObjectRegistry::instance().find(id_)); }
+    T* get() const {
+        // Checked here rather than on the class, so a type may hold handles to its own kind.
+        static_assert(std::is_base_of_v<Object, T>, "Handle<T> needs an engine object type");
+        return static_cast<T*>(ObjectRegistry::instance().find(id_));
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
