@@ -60,7 +60,9 @@ bool OperationAwaiter::await_ready() const noexcept {
 }
 
 void OperationAwaiter::await_suspend(std::coroutine_handle<TaskPromise> h) noexcept {
-    h.promise().wait = TaskWait{.kind = TaskWait::Kind::Operation, .operation = operation};
+    TaskWait w = makeWait(TaskWait::Kind::Operation);
+    w.operation = operation;
+    h.promise().wait = std::move(w);
 }
 
 } // namespace lk
