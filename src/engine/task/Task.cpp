@@ -31,24 +31,40 @@ void Task::ChildAwaiter::await_resume() const {
     }
 }
 
+namespace {
+TaskWait makeWait(TaskWait::Kind kind) {
+    TaskWait w;
+    w.kind = kind;
+    return w;
+}
+} // namespace
+
 WaitAwaiter nextFrame() {
-    return {TaskWait{.kind = TaskWait::Kind::NextFrame}};
+    return {makeWait(TaskWait::Kind::NextFrame)};
 }
 
 WaitAwaiter waitSeconds(double seconds) {
-    return {TaskWait{.kind = TaskWait::Kind::GameTime, .seconds = seconds}};
+    TaskWait w = makeWait(TaskWait::Kind::GameTime);
+    w.seconds = seconds;
+    return {w};
 }
 
 WaitAwaiter waitRealSeconds(double seconds) {
-    return {TaskWait{.kind = TaskWait::Kind::RealTime, .seconds = seconds}};
+    TaskWait w = makeWait(TaskWait::Kind::RealTime);
+    w.seconds = seconds;
+    return {w};
 }
 
 WaitAwaiter waitForTask(TaskHandle task) {
-    return {TaskWait{.kind = TaskWait::Kind::Task, .task = task}};
+    TaskWait w = makeWait(TaskWait::Kind::Task);
+    w.task = task;
+    return {w};
 }
 
 void UntilAwaiter::await_suspend(std::coroutine_handle<TaskPromise> h) noexcept {
-    h.promise().wait = TaskWait{.kind = TaskWait::Kind::Until, .condition = condition};
+    TaskWait w = makeWait(TaskWait::Kind::Until);
+    w.condition = condition;
+    h.promise().wait = std::move(w);
 }
 
 UntilAwaiter waitUntil(std::function<bool()> condition) {
