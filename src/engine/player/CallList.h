@@ -6,6 +6,7 @@
 // during a walk get their first call in the next one.
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace lk {
@@ -20,16 +21,29 @@ public:
     void remove(Behaviour& b);
     std::size_t size() const { return items_.size() - holes_; }
 
-    template <class Fn>
-    void forEach(Fn&& fn) {
+    // Calls fn on every behaviour in the list. What fn throws goes to onError with the
+    // behaviour, and the walk goes on with the next one. The try block encloses the whole loop
+    // rather than each call, so the common case is a bare loop of calls.
+    template <class Fn, class OnError>
+    void forEach(Fn&& fn, OnError&& onError) {
         if (walking_ == 0 && holes_ > 0) {
             compact();
         }
         ++walking_;
-        std::size_t n = items_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (Behaviour* b = items_[i]) {
-                fn(*b);
+        const std::size_t n = items_.size();
+        std::size_t i = 0;
+        while (i < n) {
+            try {
+                for (; i < n; ++i) {
+                    if (Behaviour* b = items_[i]) {
+                        fn(*b);
+                    }
+                }
+            } catch (...) {
+                if (Behaviour* b = items_[i]) {
+                    onError(*b);
+                }
+                ++i;
             }
         }
         --walking_;

@@ -77,14 +77,22 @@ template <class Fn>
 void Player::callHook(Behaviour& b, const char* hook, Fn&& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        SceneObject* o = b.sceneObject();
-        log::error("{}.{} on '{}' failed: {}", b.classDesc().name, hook, o ? o->path() : "?",
-                   e.what());
     } catch (...) {
-        SceneObject* o = b.sceneObject();
-        log::error("{}.{} on '{}' failed", b.classDesc().name, hook, o ? o->path() : "?");
+        reportFailure(b, hook);
     }
+}
+
+void Player::reportFailure(Behaviour& b, const char* hook) {
+    // Called from inside a catch handler: the exception in flight is the failure.
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    SceneObject* o = b.sceneObject();
+    log::error("{}.{} on '{}' failed: {}", b.classDesc().name, hook, o ? o->path() : "?", what);
 }
 
 void Player::step() {
@@ -92,17 +100,18 @@ void Player::step() {
     runHooks(FramePhase::Input);
     runPhysicsSteps();
     startPending();
-    lists_[slotOf(kCallUpdate)].forEach(
-        [this](Behaviour& b) { callHook(b, "update", [&] { b.update(); }); });
+    lists_[slotOf(kCallUpdate)].forEach([](Behaviour& b) { b.update(); },
+                                        [this](Behaviour& b) { reportFailure(b, "update"); });
     tasks_.resumeReady();
     runDelayedCalls();
     runHooks(FramePhase::Tween);
     lists_[slotOf(kCallLateUpdate)].forEach(
-        [this](Behaviour& b) { callHook(b, "lateUpdate", [&] { b.lateUpdate(); }); });
+        [](Behaviour& b) { b.lateUpdate(); },
+        [this](Behaviour& b) { reportFailure(b, "lateUpdate"); });
     operations_.pollAll(time_.frameCount());
     runHooks(FramePhase::Render);
-    lists_[slotOf(kCallGui)].forEach(
-        [this](Behaviour& b) { callHook(b, "onGui", [&] { b.onGui(); }); });
+    lists_[slotOf(kCallGui)].forEach([](Behaviour& b) { b.onGui(); },
+                                     [this](Behaviour& b) { reportFailure(b, "onGui"); });
     processDestructions();
     runHooks(FramePhase::EndOfFrame);
 }
@@ -137,7 +146,8 @@ void Player::runPhysicsSteps() {
         time_.fixedTime_ += step;
         ++steps;
         lists_[slotOf(kCallFixedUpdate)].forEach(
-            [this](Behaviour& b) { callHook(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
+            [](Behaviour& b) { b.fixedUpdate(); },
+            [this](Behaviour& b) { reportFailure(b, "fixedUpdate"); });
         runHooks(FramePhase::Physics);
     }
     if (steps == kMaxPhysicsStepsPerFrame) {
@@ -224,9 +234,9 @@ void Player::setPaused(bool paused) {
         return;
     }
     paused_ = paused;
-    lists_[slotOf(kCallPause)].forEach([&](Behaviour& b) {
-        callHook(b, "onApplicationPause", [&] { b.onApplicationPause(paused); });
-    });
+    lists_[slotOf(kCallPause)].forEach(
+        [paused](Behaviour& b) { b.onApplicationPause(paused); },
+        [this](Behaviour& b) { reportFailure(b, "onApplicationPause"); });
 }
 
 Player::HookId Player::addHook(FramePhase phase, std::function<void()> hook) {

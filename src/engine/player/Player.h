@@ -130,6 +130,7 @@ private:
     // Runs one hook of a behaviour, logging what it throws.
     template <class Fn>
     void callHook(Behaviour& b, const char* hook, Fn&& fn);
+    void reportFailure(Behaviour& b, const char* hook);
 
     static Player* current_;
 

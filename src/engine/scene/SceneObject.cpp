@@ -38,16 +38,27 @@ SceneObject* SceneObject::placeDetached(std::unique_ptr<SceneObject> object, Sce
     if (!object) {
         return nullptr;
     }
-    Scene* scene = parent != nullptr ? parent->scene_ : Player::get().scenes().activeScene();
-    if (scene == nullptr) {
-        log::error("Cannot place '{}' under '{}': that object is in no scene", object->name(),
-                   parent->name());
-        return nullptr;
+    if (parent != nullptr) {
+        return parent->adoptChild(std::move(object));
     }
+    Scene* scene = Player::get().scenes().activeScene();
     SceneObject* o = object.get();
     std::size_t end = parent != nullptr ? parent->children_.size() : scene->roots_.size();
     o->attachTo(scene, parent, std::move(object), end);
     return o;
+}
+
+SceneObject* SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+    if (!child) {
+        return nullptr;
+    }
+    if (child->parent_ != nullptr || child->scene_ != nullptr) {
+        log::error("'{}' is not detached; move it with setParent", child->name());
+        return nullptr;
+    }
+    SceneObject* c = child.get();
+    c->attachTo(scene_, this, std::move(child), children_.size());
+    return c;
 }
 
 UIRect* SceneObject::uiRect() const {

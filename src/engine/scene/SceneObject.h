@@ -30,6 +30,9 @@ public:
     // Places a detached object as the last child of `parent`, or as a root of the active scene
     // when `parent` is null; it comes alive there when the scene is loaded.
     static SceneObject* placeDetached(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    // Takes a detached object as the last child; this is how detached trees (templates) are
+    // built. Under a live object the child comes alive at once.
+    SceneObject* adoptChild(std::unique_ptr<SceneObject> child);
 
     Transform& transform() const { return *transform_; }
     // The transform as a UI rectangle, or null when this is not a UI object.
