@@ -1,8 +1,17 @@
-// lumenkite: the host's command line (placeholder until the commands land).
+// lumenkite: the host's command line. Each sub-command lives in a file of its own.
+
+#include "RunCommand.h"
+
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
-    CLI::App app{"Lumenkite Host"};
-    CLI11_PARSE(app, argc, argv);
+    CLI::App app{"Lumenkite Host: runs, edits and packs Lua-scripted game projects"};
+    app.require_subcommand(1);
+    lumenkite::addRunCommand(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Error& e) {
+        return app.exit(e);
+    }
     return 0;
 }

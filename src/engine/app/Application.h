@@ -21,13 +21,13 @@
 // A language code we have no value for gives Unknown. Chinese: zh_CN, zh_SG and zh_Hans are
 // ChineseSimplified; zh_TW, zh_HK, zh_MO and zh_Hant are ChineseTraditional; plain zh is Chinese.
 
+#include "engine/text/Result.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/text/Result.h"
 
 namespace lk::app {
 
@@ -86,7 +86,7 @@ enum class SystemLanguage {
 };
 inline constexpr int SystemLanguageCount = 43;
 
-std::string_view toString(SystemLanguage language); // "ChineseSimplified", ...
+std::string_view toString(SystemLanguage language);                // "ChineseSimplified", ...
 Result<SystemLanguage> parseSystemLanguage(std::string_view name); // exact names
 // One locale name ("zh_CN.UTF-8"); nullopt for "C", "POSIX" and empty names.
 std::optional<SystemLanguage> languageFromLocale(std::string_view locale);
@@ -118,7 +118,9 @@ public:
     const std::filesystem::path& projectFolder() const { return projectFolder_; }
     const std::string& projectName() const { return projectName_; }
     std::filesystem::path dataFolder() const { return projectFolder_ / "Assets"; }
-    std::filesystem::path packagedContentFolder() const { return projectFolder_ / "StreamingAssets"; }
+    std::filesystem::path packagedContentFolder() const {
+        return projectFolder_ / "StreamingAssets";
+    }
     const std::filesystem::path& userDataFolder() const { return userDataFolder_; }
     void setUserDataFolder(std::filesystem::path folder) { userDataFolder_ = std::move(folder); }
 
@@ -128,7 +130,12 @@ public:
     ScreenSize screenSize() const { return screen_; }
     void setScreenSize(ScreenSize size) { screen_ = size; }
 
+    // The application the host is running, or null (tests, tools). Set by the host at start-up.
+    static Application* current() { return current_; }
+    static void setCurrent(Application* app) { current_ = app; }
+
 private:
+    static inline Application* current_ = nullptr;
     std::filesystem::path projectFolder_;
     std::string projectName_;
     Platform platform_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/logger.h>
 #include <spdlog/pattern_formatter.h>
@@ -68,6 +67,24 @@ private:
     CaptureRegistry& registry_;
 };
 
+// The frame number shown in front of terminal lines (0: none shown).
+std::atomic<std::int64_t> frameNumber{0};
+
+// "%*" in the terminal pattern: "[frame N] " while a frame loop runs, nothing otherwise.
+class FrameFlag final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg&, const std::tm&,
+                spdlog::memory_buf_t& dest) override {
+        std::int64_t frame = frameNumber.load(std::memory_order_relaxed);
+        if (frame > 0) {
+            fmt::format_to(std::back_inserter(dest), "[frame {}] ", frame);
+        }
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override {
+        return std::make_unique<FrameFlag>();
+    }
+};
+
 struct State {
     CaptureRegistry registry;
     std::shared_ptr<spdlog::sinks::stderr_sink_mt> terminal;
@@ -78,8 +95,10 @@ struct State {
 
     State() {
         terminal = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-        terminal->set_formatter(std::make_unique<spdlog::pattern_formatter>(
-            "[%l] %v", spdlog::pattern_time_type::local, std::string("\n")));
+        auto formatter = std::make_unique<spdlog::pattern_formatter>(
+            spdlog::pattern_time_type::local, std::string("\n"));
+        formatter->add_flag<FrameFlag>('*').set_pattern("%*[%l] %v");
+        terminal->set_formatter(std::move(formatter));
         auto capture = std::make_shared<CaptureSink>(registry);
         capture->set_level(spdlog::level::trace);
         // Not registered with spdlog's global registry: the engine log is ours alone.
@@ -121,6 +140,10 @@ std::string_view toString(Level level) {
     return "error";
 }
 
+void setFrameNumber(std::int64_t frame) {
+    frameNumber.store(frame, std::memory_order_relaxed);
+}
+
 bool enabled(Level level) {
     State& s = state();
     return s.registry.liveCount.load() > 0 || s.terminalShows(level);
@@ -137,14 +160,18 @@ void setMinimumLevel(Level level) {
     state().updateTerminal();
 }
 
-Level minimumLevel() { return state().minimum.load(); }
+Level minimumLevel() {
+    return state().minimum.load();
+}
 
 void setTerminalOutput(bool on) {
     state().terminalOn = on;
     state().updateTerminal();
 }
 
-bool terminalOutput() { return state().terminalOn.load(); }
+bool terminalOutput() {
+    return state().terminalOn.load();
+}
 
 Capture::Capture(Echo echo) : echo_(echo) {
     State& s = state();

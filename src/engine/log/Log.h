@@ -12,13 +12,13 @@
 // capture lives reach the terminal as usual, so unexpected messages in tests remain visible.
 
 #include <cstddef>
+#include <cstdint>
+#include <fmt/format.h>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace lk::log {
 
@@ -35,11 +35,20 @@ bool enabled(Level level);
 void setMinimumLevel(Level level); // terminal only; captures record every level
 Level minimumLevel();
 void setTerminalOutput(bool on);
+// Shows "[frame N] " in front of terminal lines from now on; 0 shows none. Set by the host's
+// frame loop, so a run's log says when each thing happened.
+void setFrameNumber(std::int64_t frame);
 bool terminalOutput();
 
-inline void info(std::string_view message) { write(Level::Info, message); }
-inline void warning(std::string_view message) { write(Level::Warning, message); }
-inline void error(std::string_view message) { write(Level::Error, message); }
+inline void info(std::string_view message) {
+    write(Level::Info, message);
+}
+inline void warning(std::string_view message) {
+    write(Level::Warning, message);
+}
+inline void error(std::string_view message) {
+    write(Level::Error, message);
+}
 
 // fmt-style overloads; at least one argument, so info("text") picks the plain overload above.
 template <class A, class... Args>

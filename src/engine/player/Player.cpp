@@ -48,6 +48,9 @@ Player::Player(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), tasks_(
         // A fixed step is what the test asked for: never cut it.
         auto step = static_cast<float>(static_cast<SimulatedClock&>(*clock_).step());
         time_.setMaximumDeltaTime(std::max(time_.maximumDeltaTime(), step));
+        // Simulated frames take no real time, so work on a worker thread would finish on
+        // whichever frame it happened to: make every operation finish on the next frame.
+        operations_.setCompletionFrames(1);
     }
     lastClock_ = clock_->now();
     current_ = this;
@@ -64,6 +67,7 @@ Player::~Player() {
     }
     scenes_.reset();
     current_ = nullptr;
+    log::setFrameNumber(0);
 }
 
 Player& Player::get() {
@@ -97,7 +101,8 @@ void Player::reportFailure(Behaviour& b, const char* hook) {
 
 void Player::step() {
     advanceTime();
-    runHooks(FramePhase::Input);
+    runHooks(FramePhase::Input); // devices and scripts queue this frame's events
+    input_.beginFrame();
     runPhysicsSteps();
     startPending();
     lists_[slotOf(kCallUpdate)].forEach([](Behaviour& b) { b.update(); },
@@ -129,6 +134,7 @@ void Player::advanceTime() {
     lastClock_ = now;
     auto unscaled = static_cast<float>(std::min<double>(real, time_.maximumDeltaTime_));
     ++time_.frameCount_;
+    log::setFrameNumber(time_.frameCount_);
     time_.realtime_ = now;
     time_.unscaledDeltaTime_ = unscaled;
     time_.unscaledTime_ += unscaled;

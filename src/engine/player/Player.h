@@ -4,7 +4,7 @@
 //
 // A frame, in order:
 //   1. advance time (real clock, or one fixed step of the simulated clock)
-//   2. Input hooks (input devices and scripted input are read)
+//   2. input: queued device and scripted events are applied, then Input hooks run
 //   3. physics steps: per fixed step, fixedUpdate on behaviours, then Physics hooks
 //   4. start on behaviours that have not had their first frame
 //   5. update
@@ -16,6 +16,7 @@
 //  11. requested destructions happen; EndOfFrame hooks (saving preferences …)
 
 #include "engine/async/AsyncOperation.h"
+#include "engine/input/Input.h"
 #include "engine/player/CallList.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
@@ -36,7 +37,9 @@ enum class FramePhase { Input, Physics, Tween, Render, EndOfFrame };
 
 class Player {
 public:
-    // With no clock, the player runs on real time.
+    // With no clock, the player runs on real time. On a SimulatedClock every asynchronous
+    // operation completes on the frame after it started (AsyncQueue::setCompletionFrames(1)),
+    // so such runs repeat exactly.
     explicit Player(std::unique_ptr<Clock> clock = nullptr);
     ~Player();
     Player(const Player&) = delete;
@@ -48,6 +51,7 @@ public:
     static Player& get();
 
     Time& time() { return time_; }
+    Input& input() { return input_; }
     SceneManager& scenes() { return *scenes_; }
     TaskScheduler& tasks() { return tasks_; }
     AsyncQueue& operations() { return operations_; }
@@ -136,6 +140,7 @@ private:
 
     std::unique_ptr<Clock> clock_;
     Time time_;
+    Input input_;
     double lastClock_ = 0;
     bool simulated_ = false;
     TaskScheduler tasks_;

@@ -146,6 +146,8 @@ Scene* SceneManager::activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) 
     if (mode == LoadSceneMode::Single || active_ == nullptr) {
         active_ = s;
     }
+    log::info("Scene '{}' loaded{}", s->name(),
+              mode == LoadSceneMode::Additive ? " (additive)" : "");
     s->setLoaded(true);
     return s;
 }

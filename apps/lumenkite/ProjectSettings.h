@@ -1,0 +1,21 @@
+#pragma once
+// A content project's settings file, ProjectSettings/project.json.
+
+#include "engine/text/Result.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumenkite {
+
+struct ProjectSettings {
+    std::filesystem::path folder;
+    std::string name;                // shown in logs; defaults to the folder's name
+    std::vector<std::string> scenes; // scene list: the first is loaded at start-up
+
+    // Reads the settings of the project in `folder`; an error names the file and what is wrong.
+    static lk::Result<ProjectSettings> load(const std::filesystem::path& folder);
+};
+
+} // namespace lumenkite

@@ -1,0 +1,13 @@
+#include "core/ProjectSetting.h"
+
+#include "engine/player/Player.h"
+#include "engine/scene/SceneObject.h"
+
+namespace lumenkite {
+
+void ProjectSetting::awake() {
+    instance_ = this;
+    lk::Player::get().scenes().dontDestroyOnLoad(*sceneObject());
+}
+
+} // namespace lumenkite

@@ -1,0 +1,15 @@
+#include "core/SystemClasses.h"
+
+#include "core/ProjectSetting.h"
+#include "core/SplashScene.h"
+#include "engine/reflect/ClassRegistry.h"
+
+namespace lumenkite {
+
+void registerSystemClasses() {
+    auto& registry = lk::ClassRegistry::instance();
+    registry.add<SplashScene>();
+    registry.add<ProjectSetting>();
+}
+
+} // namespace lumenkite
