@@ -7,7 +7,7 @@ namespace lumenkite {
 
 void ProjectSetting::awake() {
     instance_ = this;
-    lk::Player::get().scenes().dontDestroyOnLoad(*sceneObject());
+    lk::Player::get().scenes().surviveSceneChanges(*sceneObject());
 }
 
 } // namespace lumenkite

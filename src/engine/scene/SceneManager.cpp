@@ -68,7 +68,7 @@ private:
 } // namespace
 
 SceneManager::SceneManager(Player& player)
-    : player_(player), survivors_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : player_(player), survivors_(std::make_unique<Scene>("Survivors")) {
     survivors_->setLoaded(true);
     // Objects made in code before any scene load go to an empty scene, as in a fresh game.
     auto untitled = std::make_unique<Scene>("Untitled");
@@ -232,7 +232,7 @@ Scene* SceneManager::getSceneAt(std::size_t index) const {
     return index < loaded_.size() ? loaded_[index].get() : nullptr;
 }
 
-void SceneManager::dontDestroyOnLoad(SceneObject& object) {
+void SceneManager::surviveSceneChanges(SceneObject& object) {
     if (object.parent() != nullptr) {
         log::warning("Only root objects survive scene changes; '{}' is a child", object.path());
         return;

@@ -53,7 +53,7 @@ public:
     Scene* getSceneAt(std::size_t index) const;
 
     // Keeps a root object (with its children) alive across single-mode loads.
-    void dontDestroyOnLoad(SceneObject& object);
+    void surviveSceneChanges(SceneObject& object);
     // The scene holding objects that survive scene changes.
     Scene& survivorScene() { return *survivors_; }
 

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(SceneManagerTest, SingleLoadReplacesEverythingButSurvivors) {
     SceneObject* keeper = SceneObject::create("Keeper");
-    scenes().dontDestroyOnLoad(*keeper);
+    scenes().surviveSceneChanges(*keeper);
     Handle<SceneObject> stray(SceneObject::create("Stray"));
 
     Scene* menu = scenes().loadScene("Menu");
@@ -123,7 +123,7 @@ TEST_F(SceneManagerTest, SurvivorsMustBeRoots) {
     SceneObject* parent = SceneObject::create("Parent");
     SceneObject* child = SceneObject::create("Child");
     child->setParent(parent);
-    scenes().dontDestroyOnLoad(*child);
+    scenes().surviveSceneChanges(*child);
     EXPECT_TRUE(logs.contains(log::Level::Warning, "Parent/Child"));
     EXPECT_NE(child->scene(), &scenes().survivorScene());
 }
