@@ -1,0 +1,137 @@
+#include "core/GameContext.h"
+
+#include "engine/player/Player.h"
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <iterator>
+#include <stdexcept>
+
+namespace lumenkite {
+
+GameContext::GameContext() = default;
+
+GameContext::~GameContext() {
+    MonoBridge* bridge = mBridge->get();
+    if (bridge == nullptr) {
+        return;
+    }
+    bridge->OnUpdate = nullptr;
+    bridge->OnLateUpdate = nullptr;
+    bridge->OnFixUpdate = nullptr;
+    bridge->OnPause = nullptr;
+    if (lk::Player* player = lk::Player::current()) {
+        player->destroy(*bridge->sceneObject());
+    }
+}
+
+void GameContext::Registe(IModule* module) {
+    const auto& modules = moduleList.get();
+    if (module == nullptr || isPlaying ||
+        std::find(modules.begin(), modules.end(), module) != modules.end()) {
+        return;
+    }
+    moduleList.mutate().push_back(module);
+    ++listVersion_;
+}
+
+void GameContext::UnRegiste(IModule* module) {
+    auto& modules = moduleList.mutate();
+    auto it = std::find(modules.begin(), modules.end(), module);
+    if (module == nullptr || it == modules.end()) {
+        return;
+    }
+    if (module == mCurModule) {
+        // The turn goes back to the module before it, which has reported itself initialised, so
+        // the chain moves on to the module after it; with none before, the chain starts again at
+        // the new first module.
+        mCurModule = it == modules.begin() ? nullptr : *std::prev(it);
+    }
+    modules.erase(it);
+    ++listVersion_;
+}
+
+void GameContext::Start() {
+    if (mBridge->get() != nullptr) {
+        return;
+    }
+    lk::SceneObject* object = lk::SceneObject::create("GameContext");
+    lk::Player::get().scenes().surviveSceneChanges(*object);
+    MonoBridge* bridge = object->addComponent<MonoBridge>();
+    bridge->OnUpdate = [this] { Update(); };
+    bridge->OnLateUpdate = [this] { LateUpdate(); };
+    bridge->OnFixUpdate = [this] { FixUpdate(); };
+    bridge->OnPause = [this](bool pause) { OnApplicationPause(pause); };
+    mBridge = lk::Handle<MonoBridge>(bridge);
+    isPlaying = true;
+    allInit = false;
+}
+
+void GameContext::End() {
+    // A bridge that was made once marks a started runtime, even after the engine destroyed it
+    // (at shutdown the bridge's object may go before the main component ends the runtime).
+    if (mBridge->id() == lk::kNoObject) {
+        return;
+    }
+    isPlaying = false;
+    forEachModule("End", [](IModule& m) { m.Dispose(); });
+}
+
+void GameContext::Update() {
+    if (!allInit && !moduleList->empty()) {
+        advanceInitChain();
+    }
+    forEachModule("Update", [](IModule& m) { m.Update(); });
+}
+
+void GameContext::LateUpdate() {
+    forEachModule("LateUpdate", [](IModule& m) { m.LateUpdate(); });
+}
+
+void GameContext::FixUpdate() {
+    forEachModule("FixUpdate", [](IModule& m) { m.FixedUpdate(); });
+}
+
+void GameContext::OnApplicationPause(bool pause) {
+    forEachModule("OnApplicationPause", [pause](IModule& m) { m.OnApplicationPause(pause); });
+}
+
+void GameContext::advanceInitChain() {
+    const auto& modules = moduleList.get();
+    if (mCurModule == nullptr) {
+        // The current module is set before Init runs: a module whose Init throws stays the
+        // current one, and the chain moves on once it reports itself initialised.
+        mCurModule = modules.front();
+        mCurModule.get()->Init();
+        return;
+    }
+    if (!mCurModule.get()->IsInited()) {
+        return;
+    }
+    auto next = std::next(std::find(modules.begin(), modules.end(), mCurModule.get()));
+    if (next == modules.end()) {
+        allInit = true;
+        mCurModule = nullptr;
+        return;
+    }
+    mCurModule = *next;
+    mCurModule.get()->Init();
+}
+
+template <class Call>
+void GameContext::forEachModule(const char* operation, Call&& call) {
+    const std::uint64_t version = listVersion_;
+    const auto& modules = moduleList.get();
+    for (auto it = modules.begin(); it != modules.end(); ++it) {
+        call(**it);
+        // Checked before the iterator moves on: the node it points at may be gone.
+        if (listVersion_ != version) {
+            throw std::logic_error(
+                fmt::format("GameContext.{}: the module list was changed while it was being walked",
+                            operation));
+        }
+    }
+}
+
+} // namespace lumenkite

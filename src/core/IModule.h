@@ -1,0 +1,27 @@
+#pragma once
+// The lifecycle every process-wide module shares; GameContext drives it.
+
+namespace lumenkite {
+
+class IModule {
+public:
+    virtual ~IModule() = default;
+
+    // Begins initialisation; called once per start of the runtime, when the module's turn comes.
+    virtual void Init() = 0;
+    // Releases everything; called when the runtime ends.
+    virtual void Dispose() = 0;
+    // True once the module is ready; polled once per frame while it is the module whose turn it
+    // is.
+    virtual bool IsInited() const = 0;
+    // Every frame.
+    virtual void Update() = 0;
+    // Every frame, after all per-frame updates.
+    virtual void LateUpdate() = 0;
+    // Every physics step.
+    virtual void FixedUpdate() = 0;
+    // The application was paused (true) or resumed (false).
+    virtual void OnApplicationPause(bool pause) = 0;
+};
+
+} // namespace lumenkite
