@@ -28,6 +28,8 @@ std::string_view toString(ValueKind kind) {
         return "double";
     case ValueKind::String:
         return "string";
+    case ValueKind::OptionalString:
+        return "optional string";
     case ValueKind::Enum:
         return "enum";
     case ValueKind::Vec2:

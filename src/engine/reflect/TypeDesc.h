@@ -32,7 +32,8 @@ enum class ValueKind : std::uint8_t {
     Float,
     Double,
     String,
-    Enum, // stored and written as its underlying integer
+    OptionalString, // std::optional<std::string>: a string or none (null in JSON)
+    Enum,           // stored and written as its underlying integer
     Vec2,
     Vec3,
     Vec4,
@@ -82,13 +83,30 @@ struct TypeDesc {
     AssetRefOps assetRef;                        // AssetRef
 };
 
+// How a field is written by the text formats that have a choice of forms. The default is the
+// form every walker uses; a flag only changes the XML form (engine layer code ignores them).
+enum class FieldFlags : std::uint8_t {
+    None = 0,
+    XmlAttribute = 1 << 0,  // a scalar written as an attribute of its record's element
+    XmlInlineList = 1 << 1, // a list whose items are elements named after the field, placed
+                            // directly in the record's element (no wrapping element)
+};
+
+constexpr FieldFlags operator|(FieldFlags a, FieldFlags b) {
+    return static_cast<FieldFlags>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+
 struct FieldDesc {
     std::string name;
     const TypeDesc& (*type)() = nullptr;
+    FieldFlags flags = FieldFlags::None;
     // Pointer to the field inside an object of the declaring record.
     void* (*access)(const FieldDesc& self, void* object) = nullptr;
     alignas(std::max_align_t) unsigned char member[16] = {};
 
+    bool has(FieldFlags flag) const {
+        return (static_cast<std::uint8_t>(flags) & static_cast<std::uint8_t>(flag)) != 0;
+    }
     void* in(void* object) const { return access(*this, object); }
     const void* in(const void* object) const { return access(*this, const_cast<void*>(object)); }
 };

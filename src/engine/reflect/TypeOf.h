@@ -26,6 +26,8 @@
 //     };
 //
 // Members that are not listed (callbacks, caches, run-time state) are never serialized or copied.
+// A field may carry FieldFlags (TypeDesc.h) that pick another form in XML, e.g.
+// `t.field("Name", &BundleItem::Name, lk::FieldFlags::XmlAttribute)`.
 
 #include "engine/assets/Asset.h"
 #include "engine/math/Quat.h"
@@ -35,6 +37,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -72,11 +75,12 @@ public:
     explicit TypeBuilder(RecordDesc& desc) : desc_(desc) {}
 
     template <class F>
-    TypeBuilder& field(std::string_view name, F T::*member) {
+    TypeBuilder& field(std::string_view name, F T::*member, FieldFlags flags = FieldFlags::None) {
         static_assert(sizeof(member) <= sizeof(FieldDesc::member));
         FieldDesc& f = desc_.fields.emplace_back();
         f.name = std::string(name);
         f.type = &typeOf<F>;
+        f.flags = flags;
         f.access = &accessField<F>;
         std::memcpy(f.member, &member, sizeof(member));
         return *this;
@@ -186,6 +190,8 @@ TypeDesc makeTypeDesc() {
         d.kind = ValueKind::Double;
     } else if constexpr (std::is_same_v<T, std::string>) {
         d.kind = ValueKind::String;
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        d.kind = ValueKind::OptionalString;
     } else if constexpr (std::is_same_v<T, Vec2>) {
         d.kind = ValueKind::Vec2;
     } else if constexpr (std::is_same_v<T, Vec3>) {
