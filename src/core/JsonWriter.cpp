@@ -1,0 +1,289 @@
+// The JSON writer: appends straight into one string while walking the field descriptions.
+
+#include "core/JsonText.h"
+#include "core/NumberText.h"
+#include "core/VectorParts.h"
+#include "engine/text/Utf8.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fmt/format.h>
+
+namespace lumenkite::json {
+
+namespace {
+
+using lk::FieldDesc;
+using lk::TypeDesc;
+using lk::ValueKind;
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    bool value(const TypeDesc& type, const void* src);
+
+private:
+    bool fail(std::string message);
+    template <class I>
+    void integer(I v) {
+        char buffer[24];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        (void)ec; // 24 bytes hold every 64-bit integer
+        out_.append(buffer, static_cast<std::size_t>(end - buffer));
+    }
+    bool integerOfKind(ValueKind kind, const void* src);
+    template <class F>
+    bool floating(F v);
+    bool string(std::string_view s);
+    bool record(const lk::RecordDesc& record, const void* src);
+    bool list(const TypeDesc& type, const void* src);
+    bool vector(ValueKind kind, const void* src);
+
+    // Called while a failure unwinds, innermost value first: the path is only built then.
+    bool within(std::string_view member) {
+        prependToPath(member);
+        return false;
+    }
+    bool withinItem(std::size_t index) {
+        prependToPath(fmt::format("[{}]", index));
+        return false;
+    }
+    void prependToPath(std::string_view segment) {
+        if (!path_.empty() && path_.front() != '[') {
+            path_.insert(0, ".");
+        }
+        path_.insert(0, segment);
+    }
+
+    std::string& out_;
+    std::string message_;
+    std::string path_;
+
+public:
+    std::string error() const {
+        return path_.empty() ? message_ : fmt::format("{} (path: {})", message_, path_);
+    }
+};
+
+bool Writer::fail(std::string message) {
+    message_ = std::move(message);
+    return false;
+}
+
+bool Writer::integerOfKind(ValueKind kind, const void* src) {
+    switch (kind) {
+    case ValueKind::Int8:
+        integer(*static_cast<const std::int8_t*>(src));
+        return true;
+    case ValueKind::Int16:
+        integer(*static_cast<const std::int16_t*>(src));
+        return true;
+    case ValueKind::Int32:
+        integer(*static_cast<const std::int32_t*>(src));
+        return true;
+    case ValueKind::Int64:
+        integer(*static_cast<const std::int64_t*>(src));
+        return true;
+    case ValueKind::UInt8:
+        integer(*static_cast<const std::uint8_t*>(src));
+        return true;
+    case ValueKind::UInt16:
+        integer(*static_cast<const std::uint16_t*>(src));
+        return true;
+    case ValueKind::UInt32:
+        integer(*static_cast<const std::uint32_t*>(src));
+        return true;
+    case ValueKind::UInt64:
+        integer(*static_cast<const std::uint64_t*>(src));
+        return true;
+    default:
+        return fail(fmt::format("an enumeration of {} has no integer form", lk::toString(kind)));
+    }
+}
+
+template <class F>
+bool Writer::floating(F v) {
+    if (!std::isfinite(v)) {
+        return fail(fmt::format("{} is not a finite number and has no JSON form", v));
+    }
+    number::appendWithPoint(out_, v);
+    return true;
+}
+
+bool Writer::string(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_.push_back('"');
+    const char* run = s.data();
+    const char* end = s.data() + s.size();
+    bool nonAscii = false;
+    for (const char* p = run; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            nonAscii |= c >= 0x80;
+            continue;
+        }
+        out_.append(run, static_cast<std::size_t>(p - run));
+        run = p + 1;
+        switch (c) {
+        case '"':
+            out_.append("\\\"", 2);
+            break;
+        case '\\':
+            out_.append("\\\\", 2);
+            break;
+        case '\b':
+            out_.append("\\b", 2);
+            break;
+        case '\f':
+            out_.append("\\f", 2);
+            break;
+        case '\n':
+            out_.append("\\n", 2);
+            break;
+        case '\r':
+            out_.append("\\r", 2);
+            break;
+        case '\t':
+            out_.append("\\t", 2);
+            break;
+        default: {
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out_.append(escape, sizeof escape);
+            break;
+        }
+        }
+    }
+    out_.append(run, static_cast<std::size_t>(end - run));
+    out_.push_back('"');
+    if (nonAscii) {
+        if (auto bad = lk::text::validateUtf8(s)) {
+            return fail("the string is not valid text: " + bad->message());
+        }
+    }
+    return true;
+}
+
+bool Writer::record(const lk::RecordDesc& record, const void* src) {
+    out_.push_back('{');
+    bool first = true;
+    for (const FieldDesc& f : record.fields) {
+        if (!first) {
+            out_.push_back(',');
+        }
+        first = false;
+        if (!string(f.name)) {
+            return false;
+        }
+        out_.push_back(':');
+        if (!value(f.type(), f.in(src))) {
+            return within(f.name);
+        }
+    }
+    out_.push_back('}');
+    return true;
+}
+
+bool Writer::list(const TypeDesc& type, const void* src) {
+    const std::size_t n = type.list.size(src);
+    const TypeDesc& element = type.element();
+    out_.push_back('[');
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i != 0) {
+            out_.push_back(',');
+        }
+        const void* item = type.list.at(const_cast<void*>(src), i);
+        if (!value(element, item)) {
+            return withinItem(i);
+        }
+    }
+    out_.push_back(']');
+    return true;
+}
+
+bool Writer::vector(ValueKind kind, const void* src) {
+    const vectorparts::Parts parts = vectorparts::of(kind);
+    float values[4];
+    std::memcpy(values, src, parts.count * sizeof(float));
+    out_.push_back('{');
+    for (std::size_t i = 0; i < parts.count; ++i) {
+        if (i != 0) {
+            out_.push_back(',');
+        }
+        out_.push_back('"');
+        out_.append(parts.names[i]);
+        out_.append("\":", 2);
+        if (!floating(values[i])) {
+            return within(parts.names[i]);
+        }
+    }
+    out_.push_back('}');
+    return true;
+}
+
+bool Writer::value(const TypeDesc& type, const void* src) {
+    switch (type.kind) {
+    case ValueKind::Bool:
+        if (*static_cast<const bool*>(src)) {
+            out_.append("true", 4);
+        } else {
+            out_.append("false", 5);
+        }
+        return true;
+    case ValueKind::Int8:
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+    case ValueKind::UInt8:
+    case ValueKind::UInt16:
+    case ValueKind::UInt32:
+    case ValueKind::UInt64:
+        return integerOfKind(type.kind, src);
+    case ValueKind::Enum:
+        return integerOfKind(type.enumUnderlying, src);
+    case ValueKind::Float:
+        return floating(*static_cast<const float*>(src));
+    case ValueKind::Double:
+        return floating(*static_cast<const double*>(src));
+    case ValueKind::String:
+        return string(*static_cast<const std::string*>(src));
+    case ValueKind::OptionalString: {
+        const auto& s = *static_cast<const std::optional<std::string>*>(src);
+        if (!s) {
+            out_.append("null", 4);
+            return true;
+        }
+        return string(*s);
+    }
+    case ValueKind::Vec2:
+    case ValueKind::Vec3:
+    case ValueKind::Vec4:
+    case ValueKind::Quat:
+    case ValueKind::Color:
+        return vector(type.kind, src);
+    case ValueKind::List:
+        return list(type, src);
+    case ValueKind::Record:
+        return record(type.record(), src);
+    case ValueKind::ObjectRef:
+    case ValueKind::AssetRef:
+        return fail(fmt::format("a field of kind {} has no JSON form", lk::toString(type.kind)));
+    }
+    return fail("a field of an unknown kind has no JSON form");
+}
+
+} // namespace
+
+lk::Result<std::string> write(const TypeDesc& type, const void* value) {
+    std::string out;
+    out.reserve(256);
+    Writer writer(out);
+    if (!writer.value(type, value)) {
+        return lk::makeError(writer.error());
+    }
+    return out;
+}
+
+} // namespace lumenkite::json
