@@ -1,5 +1,6 @@
 // lumenkite: the host's command line. Each sub-command lives in a file of its own.
 
+#include "LevelCommand.h"
 #include "RunCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Lumenkite Host: runs, edits and packs Lua-scripted game projects"};
     app.require_subcommand(1);
     lumenkite::addRunCommand(app);
+    lumenkite::addLevelCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Error& e) {

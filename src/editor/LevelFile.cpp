@@ -38,6 +38,18 @@ lk::Result<LevelData> LevelFile::Parse(std::string_view text) {
     return std::move(**parsed);
 }
 
+lk::Result<std::string> LevelFile::Reformat(std::string_view text) {
+    lk::Result<LevelData> data = Parse(text);
+    if (!data) {
+        return lk::makeError(data.error());
+    }
+    lk::Result<std::string> written = json::toJson(*data);
+    if (!written) {
+        return lk::makeError(written.error());
+    }
+    return std::move(*written);
+}
+
 lk::Result<std::optional<LevelData>> LevelFile::Load(const std::filesystem::path& projectFolder,
                                                      int level) {
     const std::filesystem::path path = PathIn(projectFolder, level);

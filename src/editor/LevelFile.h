@@ -42,6 +42,10 @@ public:
     // Reads a level file's text: UTF-8 with or without a byte-order mark, then JSON.
     static lk::Result<LevelData> Parse(std::string_view text);
 
+    // The text a save writes for the level that `text` holds (reading as Parse does): unknown
+    // members dropped, whitespace removed, lists always arrays, numbers in their written form.
+    static lk::Result<std::string> Reformat(std::string_view text);
+
     // Writes `level` to the file its mLevelId names (creating folders as needed) and then sets
     // "LastEditLevel" to mLevelId when `preferences` is given. Nothing is written, and the
     // preference is left as it was, when the record cannot be serialized or the write fails.

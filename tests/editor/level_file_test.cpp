@@ -126,6 +126,27 @@ TEST(LevelFile, ParseRejectsWhatIsNotALevel) {
     }
 }
 
+TEST(LevelFile, ReformatGivesTheSavedFormOnce) {
+    const std::string canonical = fixture("level_7.json");
+    // Spread over lines with spaces, a mark and an extra member: the same level.
+    std::string loose = "\xEF\xBB\xBF";
+    for (char c : canonical) {
+        loose += c;
+        if (c == ',' || c == '{') {
+            loose += "\n  ";
+        }
+    }
+    loose.insert(loose.size() - 1, ",\"editorVersion\": 2");
+    const lk::Result<std::string> once = LevelFile::Reformat(loose);
+    ASSERT_TRUE(once) << once.error();
+    EXPECT_EQ(*once, canonical);
+    EXPECT_EQ(LevelFile::Reformat(*once).valueOr(std::string()), canonical);
+
+    const lk::Result<std::string> broken = LevelFile::Reformat(R"({"mLevelId":"seven"})");
+    ASSERT_FALSE(broken);
+    EXPECT_NE(broken.error().find("expected a number"), std::string::npos) << broken.error();
+}
+
 class LevelFileOnDisk : public testing::Test {
 protected:
     void SetUp() override {
