@@ -101,10 +101,16 @@ inline constexpr auto kEnumeratorNames = enumeratorTable<E, EnumNameRange<E>::mi
 
 } // namespace detail
 
+namespace detail {
+// A variable, so that the name is worked out once, by the compiler, not on every call.
+template <class T>
+inline constexpr std::string_view kSimpleTypeName = stripQualifiers(prettyTypeName<T>());
+} // namespace detail
+
 // The simple name of T: "LuaMgr" for lumenkite::LuaMgr.
 template <class T>
 constexpr std::string_view SimpleTypeName() {
-    return detail::stripQualifiers(detail::prettyTypeName<T>());
+    return detail::kSimpleTypeName<T>;
 }
 
 // The name of an enumeration value as the enumeration prints it: its enumerator name, or its
