@@ -1,5 +1,7 @@
 #include "core/SystemClasses.h"
 
+#include "core/GameMainLogic.h"
+#include "core/MonoBridge.h"
 #include "core/ProjectSetting.h"
 #include "core/SplashScene.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -10,6 +12,8 @@ void registerSystemClasses() {
     auto& registry = lk::ClassRegistry::instance();
     registry.add<SplashScene>();
     registry.add<ProjectSetting>();
+    registry.add<GameMainLogic>();
+    registry.add<MonoBridge>();
 }
 
 } // namespace lumenkite

@@ -1,0 +1,142 @@
+#include "core/GameDefine.h"
+#include "core/GameMainLogic.h"
+#include "engine/log/Log.h"
+#include "engine/object/Handle.h"
+#include "engine/player/Player.h"
+#include "engine/scene/Scene.h"
+#include "events/GameSceneMgr.h"
+#include "events/MsgMgr.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumenkite;
+using lk::app::SystemLanguage;
+
+namespace {
+
+class GameMainLogicTest : public ::testing::Test {
+protected:
+    GameMainLogicTest() {
+        MsgMgr::ResetForTesting();
+        GameSceneMgr::ResetForTesting();
+        GameDefine::SetCurrentLanguage(SystemLanguage::English);
+    }
+    ~GameMainLogicTest() override {
+        GameMainLogic::AtlasLoader = nullptr;
+        GameDefine::ResetForTests();
+    }
+
+    GameMainLogic* addMain() {
+        return lk::SceneObject::create("Main")->addComponent<GameMainLogic>();
+    }
+
+    lk::log::Capture logs;
+    lk::Player player{std::make_unique<lk::SimulatedClock>(0.5)};
+};
+
+TEST_F(GameMainLogicTest, FixesUpPlainChineseWhenCreated) {
+    struct Case {
+        SystemLanguage device, expected;
+    };
+    for (Case c : {Case{SystemLanguage::Chinese, SystemLanguage::ChineseSimplified},
+                   Case{SystemLanguage::ChineseTraditional, SystemLanguage::ChineseTraditional},
+                   Case{SystemLanguage::English, SystemLanguage::English}}) {
+        GameDefine::SetCurrentLanguage(c.device);
+        GameMainLogic* main = addMain();
+        EXPECT_EQ(GameDefine::CurrentLanguage(), c.expected) << lk::app::toString(c.device);
+        EXPECT_TRUE(GameMainLogic::isApplicationRuning);
+        player.destroyImmediate(*main->sceneObject());
+        EXPECT_FALSE(GameMainLogic::isApplicationRuning);
+    }
+}
+
+TEST_F(GameMainLogicTest, StartsTheRuntimeWithTheModulesInOrderAndSurvives) {
+    GameMainLogic* main = addMain();
+    lk::Handle<GameMainLogic> handle(main);
+    EXPECT_EQ(main->mContent, nullptr) << "the runtime is made before the first frame";
+    player.step();
+    ASSERT_NE(main->mContent, nullptr);
+    EXPECT_TRUE(main->mContent->isPlaying);
+    const std::list<IModule*>& modules = main->mContent->moduleList;
+    EXPECT_EQ(modules, (std::list<IModule*>{MsgMgr::Instance(), GameSceneMgr::Instance()}));
+    EXPECT_EQ(main->sceneObject()->scene(), &player.scenes().survivorScene());
+    ASSERT_NE(lk::SceneObject::find("GameContext"), nullptr);
+
+    player.run(3); // one module's Init per frame, then the chain is complete
+    EXPECT_TRUE(main->mContent->allInit);
+
+    player.scenes().registerScene("Other", [](lk::Scene&) {});
+    player.scenes().loadScene("Other");
+    player.step();
+    EXPECT_TRUE(handle) << "the main component outlives scene changes";
+}
+
+TEST_F(GameMainLogicTest, AnswersAtlasRequestsThroughTheLoader) {
+    std::vector<std::string> asked;
+    auto atlas = std::make_shared<lk::SpriteAtlas>("Assets/AssetBundle/Atlas/ui_common.spriteatlas",
+                                                   std::vector<std::string>{"btn"});
+    GameMainLogic::AtlasLoader = [&](const std::string& path) {
+        asked.push_back(path);
+        return path.find("ui_common") != std::string::npos ? atlas : nullptr;
+    };
+    addMain();
+    player.step();
+
+    std::vector<std::shared_ptr<lk::SpriteAtlas>> delivered;
+    auto deliver = [&](std::shared_ptr<lk::SpriteAtlas> a) { delivered.push_back(std::move(a)); };
+    EXPECT_TRUE(lk::SpriteAtlasRequests::request("ui_common", deliver));
+    EXPECT_TRUE(lk::SpriteAtlasRequests::request("missing", deliver));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Assets/AssetBundle/Atlas/ui_common.spriteatlas",
+                                               "Assets/AssetBundle/Atlas/missing.spriteatlas"}));
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0], atlas);
+    EXPECT_EQ(delivered[1], nullptr) << "a missing atlas still reaches the callback, as none";
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info,
+                              "加载图集  Assets/AssetBundle/Atlas/ui_common.spriteatlas"));
+}
+
+TEST_F(GameMainLogicTest, F8AloneMakesTheDebugSceneActive) {
+    player.scenes().registerScene("01", [](lk::Scene&) {});
+    struct Case {
+        std::vector<lk::Key> released;
+        bool switches;
+    };
+    for (const Case& c : {Case{{lk::Key::F8, lk::Key::F9}, false},
+                          Case{{lk::Key::F8, lk::Key::F10}, false}, Case{{lk::Key::F8}, true}}) {
+        lk::Scene* before = player.scenes().activeScene();
+        addMain();
+        player.scenes().loadScene("01", lk::LoadSceneMode::Additive);
+        player.step();
+        for (lk::Key k : c.released) {
+            player.input().queueKeyDown(k);
+        }
+        player.step();
+        for (lk::Key k : c.released) {
+            player.input().queueKeyUp(k);
+        }
+        player.step();
+        lk::Scene* active = player.scenes().activeScene();
+        EXPECT_EQ(active->name() == "01", c.switches) << c.released.size() << " keys";
+        if (active != before) {
+            player.scenes().setActiveScene(before);
+        }
+        player.destroyImmediate(*lk::SceneObject::find("Main"));
+        player.scenes().unloadSceneAsync("01");
+        player.step();
+        MsgMgr::ResetForTesting();
+        GameSceneMgr::ResetForTesting();
+    }
+}
+
+TEST_F(GameMainLogicTest, ExitThenDestroyEndsTheRuntimeTwiceWithoutFailing) {
+    GameMainLogic* main = addMain();
+    player.run(4);
+    main->GameExit();
+    EXPECT_FALSE(main->mContent->isPlaying);
+    player.destroy(*main->sceneObject());
+    player.step();
+    EXPECT_FALSE(GameMainLogic::isApplicationRuning);
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
+}
+
+} // namespace
