@@ -1,12 +1,17 @@
 #include "core/GameContext.h"
 
+#include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fmt/format.h>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace lumenkite {
 
@@ -97,13 +102,31 @@ void GameContext::OnApplicationPause(bool pause) {
     forEachModule("OnApplicationPause", [pause](IModule& m) { m.OnApplicationPause(pause); });
 }
 
+namespace {
+// The module's class name without namespaces ("MsgMgr"), for the start-up log.
+std::string moduleName(const IModule& module) {
+    const char* mangled = typeid(module).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void initModule(IModule& module) {
+    lk::log::info("GameContext: {}.Init", moduleName(module));
+    module.Init();
+}
+} // namespace
+
 void GameContext::advanceInitChain() {
     const auto& modules = moduleList.get();
     if (mCurModule == nullptr) {
         // The current module is set before Init runs: a module whose Init throws stays the
         // current one, and the chain moves on once it reports itself initialised.
         mCurModule = modules.front();
-        mCurModule.get()->Init();
+        initModule(*mCurModule.get());
         return;
     }
     if (!mCurModule.get()->IsInited()) {
@@ -113,10 +136,11 @@ void GameContext::advanceInitChain() {
     if (next == modules.end()) {
         allInit = true;
         mCurModule = nullptr;
+        lk::log::info("GameContext: all {} modules initialised", modules.size());
         return;
     }
     mCurModule = *next;
-    mCurModule.get()->Init();
+    initModule(*mCurModule.get());
 }
 
 template <class Call>

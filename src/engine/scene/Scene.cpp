@@ -2,6 +2,16 @@
 
 namespace lk {
 
+std::vector<Handle<SceneObject>>
+handlesOf(const std::vector<std::unique_ptr<SceneObject>>& objects) {
+    std::vector<Handle<SceneObject>> out;
+    out.reserve(objects.size());
+    for (const auto& o : objects) {
+        out.emplace_back(o.get());
+    }
+    return out;
+}
+
 Scene::Scene(std::string name, std::string path)
     : Object(std::move(name)), path_(std::move(path)) {}
 
@@ -36,8 +46,12 @@ void Scene::setLoaded(bool loaded) {
         return;
     }
     loaded_ = loaded;
-    for (std::size_t i = 0; i < roots_.size(); ++i) {
-        roots_[i]->refreshActive();
+    // Hooks that run now may move roots away (to the survivor scene, under another parent), so
+    // walk a list taken before any of them runs.
+    for (const Handle<SceneObject>& root : handlesOf(roots_)) {
+        if (SceneObject* r = root.get()) {
+            r->refreshActive();
+        }
     }
 }
 

@@ -9,6 +9,10 @@
 
 namespace lk {
 
+// Handles to a list of owned objects, for walks during which hooks may move or destroy them.
+std::vector<Handle<SceneObject>>
+handlesOf(const std::vector<std::unique_ptr<SceneObject>>& objects);
+
 class Scene final : public Object {
     LK_CLASS(Scene, Object)
 public:

@@ -104,8 +104,15 @@ void SceneObject::refreshActive() {
             }
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->refreshActive();
+    if (children_.empty()) {
+        return;
+    }
+    // A child's hooks may move it or its siblings elsewhere: walk a list taken first, and
+    // refresh only those still below this object.
+    for (const Handle<SceneObject>& child : handlesOf(children_)) {
+        if (SceneObject* c = child.get(); c != nullptr && c->parent_ == this) {
+            c->refreshActive();
+        }
     }
 }
 

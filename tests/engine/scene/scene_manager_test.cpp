@@ -129,3 +129,32 @@ TEST_F(SceneManagerTest, SurvivorsMustBeRoots) {
 }
 
 } // namespace
+
+namespace {
+
+// Moves its object to the survivor scene as soon as it wakes, as settings components do.
+class SelfKeeper : public lk::Behaviour {
+    LK_CLASS(SelfKeeper, lk::Behaviour)
+public:
+    void awake() override { lk::Player::get().scenes().surviveSceneChanges(*sceneObject()); }
+};
+
+class SceneWakeTest : public lk::test::PlayerTest {};
+
+TEST_F(SceneWakeTest, ARootThatMovesAwayWhileWakingDoesNotHideTheNextOne) {
+    player.scenes().registerScene("Start", [this](lk::Scene& s) {
+        s.adopt(std::make_unique<lk::SceneObject>("Settings"))->addComponent<SelfKeeper>();
+        auto main = std::make_unique<lk::SceneObject>("Main");
+        lk::test::addRecorder(*main, journal);
+        auto child = std::make_unique<lk::SceneObject>("Child");
+        lk::test::addRecorder(*child, journal);
+        main->adoptChild(std::move(child));
+        s.adopt(std::move(main));
+    });
+    player.scenes().loadScene("Start");
+    EXPECT_EQ(journal, (std::vector<std::string>{"Main.awake", "Main.onEnable", "Child.awake",
+                                                 "Child.onEnable"}));
+    EXPECT_EQ(lk::SceneObject::find("Settings")->scene(), &player.scenes().survivorScene());
+}
+
+} // namespace
