@@ -2,6 +2,7 @@
 // to, guided by the field descriptions; members without a field are checked and skipped.
 
 #include "core/JsonText.h"
+#include "core/ValuePath.h"
 #include "core/VectorParts.h"
 #include "engine/text/Utf8.h"
 
@@ -76,18 +77,12 @@ private:
     bool fail(std::string message);
     bool failHere(std::string_view expected);
     bool within(std::string_view member) {
-        prependToPath(member);
+        path_.prependMember(member);
         return false;
     }
     bool withinItem(std::size_t index) {
-        prependToPath(fmt::format("[{}]", index));
+        path_.prependIndex(index);
         return false;
-    }
-    void prependToPath(std::string_view segment) {
-        if (!path_.empty() && path_.front() != '[') {
-            path_.insert(0, ".");
-        }
-        path_.insert(0, segment);
     }
     std::string describeNext() const;
 
@@ -138,7 +133,7 @@ private:
     const char* p_;
     const char* end_;
     std::string message_;
-    std::string path_;
+    ValuePath path_;
     std::string keyBuffer_;
 };
 
@@ -779,7 +774,7 @@ lk::Result<bool> Reader::document(const TypeDesc& type, void* dst) {
     }
     if (!value(type, dst, 0)) {
         return lk::makeError(path_.empty() ? message_
-                                           : fmt::format("{} (path: {})", message_, path_));
+                                           : fmt::format("{} (path: {})", message_, path_.text()));
     }
     skipWhitespace();
     if (p_ != end_) {

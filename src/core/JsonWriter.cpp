@@ -2,6 +2,7 @@
 
 #include "core/JsonText.h"
 #include "core/NumberText.h"
+#include "core/ValuePath.h"
 #include "core/VectorParts.h"
 #include "engine/text/Utf8.h"
 
@@ -44,27 +45,21 @@ private:
 
     // Called while a failure unwinds, innermost value first: the path is only built then.
     bool within(std::string_view member) {
-        prependToPath(member);
+        path_.prependMember(member);
         return false;
     }
     bool withinItem(std::size_t index) {
-        prependToPath(fmt::format("[{}]", index));
+        path_.prependIndex(index);
         return false;
-    }
-    void prependToPath(std::string_view segment) {
-        if (!path_.empty() && path_.front() != '[') {
-            path_.insert(0, ".");
-        }
-        path_.insert(0, segment);
     }
 
     std::string& out_;
     std::string message_;
-    std::string path_;
+    ValuePath path_;
 
 public:
     std::string error() const {
-        return path_.empty() ? message_ : fmt::format("{} (path: {})", message_, path_);
+        return path_.empty() ? message_ : fmt::format("{} (path: {})", message_, path_.text());
     }
 };
 
