@@ -300,7 +300,11 @@ const RecordDesc& classOf() {
             d.base = &classOf<typename T::Base>();
         }
         d.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
-        d.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        if constexpr (std::is_same_v<T, Object>) {
+            d.isInstance = [](const Object&) { return true; };
+        } else {
+            d.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+        }
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             d.create = []() -> Object* { return new T(); };
         }
