@@ -12,7 +12,6 @@
 namespace lk {
 
 bool FileSceneSource::prepare(std::string& error) {
-    document_.reset();
     Result<std::string> text = fs::readFile(file_);
     if (!text) {
         error = text.error();
@@ -23,16 +22,31 @@ bool FileSceneSource::prepare(std::string& error) {
         error = doc.error();
         return false;
     }
-    document_ = std::move(*doc);
+    // Two loads of the same scene may prepare at once on different workers; each build takes
+    // one prepared document, or prepares its own when another build took it first.
+    std::lock_guard lock(mutex_);
+    prepared_.push_back(std::move(*doc));
     return true;
 }
 
 bool FileSceneSource::build(Scene& scene, std::string& error) {
-    if (!document_ && !prepare(error)) {
-        return false;
+    std::optional<SceneDocument> document;
+    {
+        std::lock_guard lock(mutex_);
+        if (!prepared_.empty()) {
+            document = std::move(prepared_.front());
+            prepared_.pop_front();
+        }
     }
-    bool built = SceneFileReader(assets_).buildScene(*document_, scene);
-    document_.reset();
+    if (!document) {
+        if (!prepare(error)) {
+            return false;
+        }
+        std::lock_guard lock(mutex_);
+        document = std::move(prepared_.back());
+        prepared_.pop_back();
+    }
+    bool built = SceneFileReader(assets_).buildScene(*document, scene);
     if (!built) {
         error = file_.string() + ": nothing could be built";
     }

@@ -7,7 +7,9 @@
 #include "engine/serialize/SceneDocument.h"
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 namespace lk {
@@ -28,7 +30,8 @@ public:
 private:
     std::filesystem::path file_;
     AssetResolver* assets_;
-    std::optional<SceneDocument> document_;
+    std::mutex mutex_;
+    std::deque<SceneDocument> prepared_; // parsed, waiting to be built
 };
 
 // Registers every *.scene file below `folder` (subfolders included) under its file stem

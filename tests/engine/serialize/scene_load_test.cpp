@@ -44,6 +44,25 @@ TEST_F(SceneLoadTest, FolderScenesLoadByStemAndWakeOnlyWhenBuilt) {
     expectWokeAfterBuild(player.scenes().getSceneByName("Level"));
 }
 
+TEST_F(SceneLoadTest, TwoLoadsOfTheSameSceneAtOnceBothBuildIt) {
+    auto first = player.scenes().loadSceneAsync("Level", LoadSceneMode::Additive);
+    auto second = player.scenes().loadSceneAsync("Level", LoadSceneMode::Additive);
+    for (int i = 0; i < 100 && !(first->isDone() && second->isDone()); ++i) {
+        frames(1);
+    }
+    ASSERT_TRUE(first->isDone() && second->isDone());
+    std::size_t levels = 0;
+    for (std::size_t i = 0; i < player.scenes().sceneCount(); ++i) {
+        Scene* s = player.scenes().getSceneAt(i);
+        if (s->name() == "Level") {
+            ++levels;
+            EXPECT_EQ(s->rootCount(), 2u);
+        }
+    }
+    EXPECT_EQ(levels, 2u);
+    EXPECT_EQ(logs.count(log::Level::Error), 0u) << logs.dump();
+}
+
 TEST_F(SceneLoadTest, MissingOrBrokenFilesFailTheLoadWithTheReason) {
     auto dir = std::filesystem::temp_directory_path() / "lk_scene_load_test";
     std::filesystem::create_directories(dir);
