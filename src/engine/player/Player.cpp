@@ -103,6 +103,7 @@ void Player::step() {
     advanceTime();
     runHooks(FramePhase::Input); // devices and scripts queue this frame's events
     input_.beginFrame();
+    runHooks(FramePhase::AfterInput);
     runPhysicsSteps();
     startPending();
     lists_[slotOf(kCallUpdate)].forEach([](Behaviour& b) { b.update(); },

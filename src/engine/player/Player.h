@@ -4,7 +4,8 @@
 //
 // A frame, in order:
 //   1. advance time (real clock, or one fixed step of the simulated clock)
-//   2. input: queued device and scripted events are applied, then Input hooks run
+//   2. Input hooks queue device and scripted events; the input state takes them; AfterInput
+//      hooks run (pointer events reach the UI)
 //   3. physics steps: per fixed step, fixedUpdate on behaviours, then Physics hooks
 //   4. start on behaviours that have not had their first frame
 //   5. update
@@ -33,7 +34,14 @@ namespace lk {
 class Behaviour;
 struct MethodDesc;
 
-enum class FramePhase { Input, Physics, Tween, Render, EndOfFrame };
+enum class FramePhase {
+    Input,      // devices and scripted input queue this frame's events
+    AfterInput, // the frame's input state is set: pointer events are dispatched here
+    Physics,
+    Tween,
+    Render,
+    EndOfFrame
+};
 
 class Player {
 public:
