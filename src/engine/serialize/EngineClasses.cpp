@@ -1,6 +1,12 @@
 #include "engine/serialize/EngineClasses.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/UIRect.h"
 
@@ -10,6 +16,12 @@ void registerEngineClasses() {
     ClassRegistry& registry = ClassRegistry::instance();
     registry.add<Transform>();
     registry.add<UIRect>();
+    registry.add<Camera>();
+    registry.add<BoxCollider>();
+    registry.add<LineRenderer>();
+    registry.add<ParticleRenderer>();
+    registry.add<TrailRenderer>();
+    registry.add<Material>();
 }
 
 } // namespace lk
