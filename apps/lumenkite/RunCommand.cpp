@@ -3,6 +3,8 @@
 #include "ProjectSettings.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
+#include "engine/filesystem/FileIO.h"
+#include "engine/input/Replay.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
@@ -24,6 +26,7 @@ struct RunOptions {
     std::string platform = "desktop";
     std::string language;
     std::string logLevel = "info";
+    std::string inputFile;
 };
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -74,6 +77,18 @@ int run(const RunOptions& options) {
         clock = std::make_unique<lk::SimulatedClock>(options.fixedDt);
     }
     lk::Player player(std::move(clock));
+    std::unique_ptr<lk::ReplayPlayer> replay;
+    if (!options.inputFile.empty()) {
+        auto text = lk::fs::readFile(options.inputFile);
+        if (!text) {
+            return fail(text.error());
+        }
+        auto events = lk::parseReplay(*text, options.inputFile);
+        if (!events) {
+            return fail(events.error());
+        }
+        replay = std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
+    }
     lk::prefs::Preferences prefs(app.userDataFolder());
     player.addHook(lk::FramePhase::EndOfFrame, [&prefs] { prefs.saveIfDirty(); });
 
@@ -139,6 +154,9 @@ void addRunCommand(CLI::App& app) {
         "Device language, e.g. English, ChineseSimplified (default: from the environment)");
     cmd->add_option("--log-level", options->logLevel, "Lowest level shown: info, warning, error")
         ->capture_default_str();
+    cmd->add_option("--input", options->inputFile,
+                    "Replay file of keys, clicks and touches to feed in at given frames "
+                    "(see docs/replay-files.md)");
     cmd->callback([options] { throw CLI::RuntimeError(run(*options)); });
 }
 

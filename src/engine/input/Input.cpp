@@ -1,20 +1,56 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace lk {
 
 void Input::queueKeyDown(Key key) {
     std::lock_guard lock(queueMutex_);
-    queue_.push_back({Event::Kind::KeyDown, key, {}});
+    queue_.push_back({.kind = Event::Kind::KeyDown, .key = key});
 }
 
 void Input::queueKeyUp(Key key) {
     std::lock_guard lock(queueMutex_);
-    queue_.push_back({Event::Kind::KeyUp, key, {}});
+    queue_.push_back({.kind = Event::Kind::KeyUp, .key = key});
 }
 
 void Input::queueText(std::string utf8) {
     std::lock_guard lock(queueMutex_);
-    queue_.push_back({Event::Kind::Text, Key::None, std::move(utf8)});
+    queue_.push_back({.kind = Event::Kind::Text, .text = std::move(utf8)});
+}
+
+void Input::queueMouseMove(Vec2 position) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back({.kind = Event::Kind::MouseMove, .position = position});
+}
+
+void Input::queueMouseButton(MouseButton b, bool down) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(
+        {.kind = Event::Kind::MouseButton, .number = static_cast<int>(b), .down = down});
+}
+
+void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 position) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(
+        {.kind = Event::Kind::Touch, .position = position, .number = fingerId, .phase = phase});
+}
+
+void Input::applyTouch(int fingerId, TouchPhase phase, Vec2 position) {
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
+    if (it == touches_.end()) {
+        // A finger first seen moving or lifting still starts as a new touch.
+        touches_.push_back(
+            {fingerId, position, {}, phase == TouchPhase::Moved ? TouchPhase::Began : phase});
+        return;
+    }
+    it->deltaPosition += position - it->position;
+    it->position = position;
+    if (it->phase == TouchPhase::Began && phase == TouchPhase::Moved) {
+        return; // began this frame: it stays Began, with the movement in its delta
+    }
+    it->phase = phase;
 }
 
 void Input::beginFrame() {
@@ -25,27 +61,61 @@ void Input::beginFrame() {
     }
     pressed_.reset();
     released_.reset();
+    mousePressed_.reset();
+    mouseReleased_.reset();
     text_.clear();
+    Vec2 mouseBefore = mousePosition_;
+    // Touches that ended last frame go; the others start this frame still, with no movement.
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
     for (const Event& e : events) {
-        std::size_t k = index(e.key);
         switch (e.kind) {
-        case Event::Kind::KeyDown:
+        case Event::Kind::KeyDown: {
+            std::size_t k = index(e.key);
             if (!held_[k]) {
                 pressed_[k] = true; // a repeat of a held key is no new press
             }
             held_[k] = true;
             break;
-        case Event::Kind::KeyUp:
+        }
+        case Event::Kind::KeyUp: {
+            std::size_t k = index(e.key);
             if (held_[k]) {
                 released_[k] = true;
             }
             held_[k] = false;
             break;
+        }
         case Event::Kind::Text:
             text_ += e.text;
             break;
+        case Event::Kind::MouseMove:
+            mousePosition_ = e.position;
+            break;
+        case Event::Kind::MouseButton: {
+            auto b = static_cast<std::size_t>(e.number);
+            if (b >= mouseHeld_.size()) {
+                break;
+            }
+            if (e.down && !mouseHeld_[b]) {
+                mousePressed_[b] = true;
+            } else if (!e.down && mouseHeld_[b]) {
+                mouseReleased_[b] = true;
+            }
+            mouseHeld_[b] = e.down;
+            break;
+        }
+        case Event::Kind::Touch:
+            applyTouch(e.number, e.phase, e.position);
+            break;
         }
     }
+    mouseDelta_ = mousePosition_ - mouseBefore;
 }
 
 } // namespace lk

@@ -1,18 +1,32 @@
 #pragma once
-// The input state the frame sees: keys held, pressed and released this frame, and text typed.
+// The input state the frame sees: keys, mouse buttons and pointer, touches, and text typed.
 //
 // Input devices (the window) and scripted input (tests, replay files) feed events in through
 // the queue* calls; the frame loop applies them at the start of each frame, so every behaviour
-// sees the same state for the whole frame.
+// sees the same state for the whole frame. Positions are screen pixels, origin at the bottom
+// left, y up.
 
 #include "engine/input/Key.h"
+#include "engine/math/Vector.h"
 
+#include <array>
 #include <bitset>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace lk {
+
+enum class MouseButton : int { Left = 0, Right = 1, Middle = 2 };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
 
 class Input {
 public:
@@ -23,25 +37,51 @@ public:
     // UTF-8 text typed this frame.
     const std::string& inputString() const { return text_; }
 
+    bool getMouseButton(MouseButton b) const { return mouseHeld_[button(b)]; }
+    bool getMouseButtonDown(MouseButton b) const { return mousePressed_[button(b)]; }
+    bool getMouseButtonUp(MouseButton b) const { return mouseReleased_[button(b)]; }
+    Vec2 mousePosition() const { return mousePosition_; }
+    // Movement of the pointer since the last frame.
+    Vec2 mouseDelta() const { return mouseDelta_; }
+
+    // Touches this frame, in the order their fingers went down. A touch that ended is still
+    // listed in the frame it ended (phase Ended or Canceled), and gone in the next.
+    const std::vector<Touch>& touches() const { return touches_; }
+    std::size_t touchCount() const { return touches_.size(); }
+
     void queueKeyDown(Key key);
     void queueKeyUp(Key key);
     void queueText(std::string utf8);
+    void queueMouseMove(Vec2 position);
+    void queueMouseButton(MouseButton b, bool down);
+    // A finger's state: Began, Moved, Ended or Canceled at `position`.
+    void queueTouch(int fingerId, TouchPhase phase, Vec2 position);
 
     // Applies the queued events; called by the frame loop before anything else reads input.
     void beginFrame();
 
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    static std::size_t button(MouseButton b) { return static_cast<std::size_t>(b); }
+    void applyTouch(int fingerId, TouchPhase phase, Vec2 position);
 
     struct Event {
-        enum class Kind { KeyDown, KeyUp, Text } kind;
+        enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseButton, Touch } kind;
         Key key = Key::None;
         std::string text;
+        Vec2 position;
+        int number = 0; // button or finger id
+        bool down = false;
+        TouchPhase phase = TouchPhase::Began;
     };
 
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::bitset<kKeys> held_, pressed_, released_;
     std::string text_;
+    std::bitset<3> mouseHeld_, mousePressed_, mouseReleased_;
+    Vec2 mousePosition_;
+    Vec2 mouseDelta_;
+    std::vector<Touch> touches_;
     std::mutex queueMutex_; // devices may feed from another thread
     std::vector<Event> queue_;
 };
