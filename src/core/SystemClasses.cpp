@@ -5,6 +5,7 @@
 #include "core/ProjectSetting.h"
 #include "core/SplashScene.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "resources/ResourceClasses.h"
 
 namespace lumenkite {
 
@@ -14,6 +15,7 @@ void registerSystemClasses() {
     registry.add<ProjectSetting>();
     registry.add<GameMainLogic>();
     registry.add<MonoBridge>();
+    registerResourceClasses();
 }
 
 } // namespace lumenkite
