@@ -34,13 +34,21 @@ public:
 
 protected:
     void begin() override {
-        start_ = transform().localPosition();
+        auto* t = static_cast<Transform*>(target());
+        if (t == nullptr) {
+            return; // not reached: the base class checks the target before every update
+        }
+        start_ = t->localPosition();
         makeOffsets(Tweens::get());
     }
 
     void render(float share, int) override {
+        auto* t = static_cast<Transform*>(target());
+        if (t == nullptr) {
+            return; // not reached: the base class checks the target before every update
+        }
         if (share >= 1 || share <= 0) {
-            transform().setLocalPosition(start_); // the path starts and ends on the start
+            t->setLocalPosition(start_); // the path starts and ends on the start
             return;
         }
         // The path: 0, offsets..., 0, in equal legs.
@@ -51,12 +59,10 @@ protected:
         Vec3 from = leg == 0 ? Vec3{} : offsets_[leg - 1];
         Vec3 to = leg < offsets_.size() ? offsets_[leg] : Vec3{};
         Vec3 position = start_ + from + (to - from) * within;
-        transform().setLocalPosition(snapping() ? tween_detail::snapped(position) : position);
+        t->setLocalPosition(snapping() ? tween_detail::snapped(position) : position);
     }
 
 private:
-    Transform& transform() const { return *static_cast<Transform*>(target()); }
-
     void makeOffsets(Tweens& random) {
         auto count = static_cast<std::size_t>(
             std::max(1.0f, std::round(static_cast<float>(vibrato_) * duration())));
