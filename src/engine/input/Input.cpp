@@ -4,36 +4,54 @@
 
 namespace lk {
 
-void Input::queueKeyDown(Key key) {
+void Input::queue(Event event) {
     std::lock_guard lock(queueMutex_);
-    queue_.push_back({.kind = Event::Kind::KeyDown, .key = key});
+    queue_.push_back(std::move(event));
+}
+
+void Input::queueKeyDown(Key key) {
+    Event e;
+    e.kind = Event::Kind::KeyDown;
+    e.key = key;
+    queue(std::move(e));
 }
 
 void Input::queueKeyUp(Key key) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back({.kind = Event::Kind::KeyUp, .key = key});
+    Event e;
+    e.kind = Event::Kind::KeyUp;
+    e.key = key;
+    queue(std::move(e));
 }
 
 void Input::queueText(std::string utf8) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back({.kind = Event::Kind::Text, .text = std::move(utf8)});
+    Event e;
+    e.kind = Event::Kind::Text;
+    e.text = std::move(utf8);
+    queue(std::move(e));
 }
 
 void Input::queueMouseMove(Vec2 position) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back({.kind = Event::Kind::MouseMove, .position = position});
+    Event e;
+    e.kind = Event::Kind::MouseMove;
+    e.position = position;
+    queue(std::move(e));
 }
 
 void Input::queueMouseButton(MouseButton b, bool down) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(
-        {.kind = Event::Kind::MouseButton, .number = static_cast<int>(b), .down = down});
+    Event e;
+    e.kind = Event::Kind::MouseButton;
+    e.number = static_cast<int>(b);
+    e.down = down;
+    queue(std::move(e));
 }
 
 void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 position) {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(
-        {.kind = Event::Kind::Touch, .position = position, .number = fingerId, .phase = phase});
+    Event e;
+    e.kind = Event::Kind::Touch;
+    e.number = fingerId;
+    e.phase = phase;
+    e.position = position;
+    queue(std::move(e));
 }
 
 void Input::applyTouch(int fingerId, TouchPhase phase, Vec2 position) {

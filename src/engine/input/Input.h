@@ -64,9 +64,12 @@ private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     static std::size_t button(MouseButton b) { return static_cast<std::size_t>(b); }
     void applyTouch(int fingerId, TouchPhase phase, Vec2 position);
+    struct Event;
+    void queue(Event event);
 
     struct Event {
-        enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseButton, Touch } kind;
+        enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseButton, Touch };
+        Kind kind = Kind::KeyDown;
         Key key = Key::None;
         std::string text;
         Vec2 position;
