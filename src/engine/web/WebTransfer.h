@@ -1,0 +1,104 @@
+#pragma once
+// One request's transfer, shared by the main thread (which sets it up and reads its outcome) and
+// the web thread (which runs it through libcurl). Internal to src/engine/web.
+//
+// The settings are fixed before the transfer is handed to the web thread. The outcome is written by
+// the web thread and read by the main thread only after isFinished() returned true; the mutex
+// behind that flag orders the two. Byte counters are atomics, read by the main thread at any
+// time for progress.
+
+#include "engine/web/DownloadFile.h"
+#include "engine/web/WebResult.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef void CURL;
+struct curl_slist;
+
+namespace lk::web {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct RequestSettings {
+    std::string method = "GET"; // "GET" or "POST"
+    std::string url;
+    std::string body;
+    std::string contentType;
+    HeaderList headers;
+    std::chrono::milliseconds timeout{0}; // 0: no limit on the whole transfer
+    long maxRedirects = 10;
+    std::filesystem::path downloadPath; // empty: the body stays in memory
+};
+
+struct TransferOutcome {
+    WebResult result = WebResult::InProgress;
+    std::string error;
+    long responseCode = 0;
+    HeaderList headers; // of the last response (after redirects)
+    std::string body;   // empty for downloads to a file
+};
+
+class WebTransfer {
+public:
+    explicit WebTransfer(RequestSettings settings) : settings_(std::move(settings)) {}
+    ~WebTransfer();
+    WebTransfer(const WebTransfer&) = delete;
+    WebTransfer& operator=(const WebTransfer&) = delete;
+
+    const RequestSettings& settings() const { return settings_; }
+
+    // Web thread: makes the easy handle. Returns null when that fails; the transfer is then
+    // finished with the reason.
+    CURL* prepare();
+    CURL* handle() const { return easy_; }
+    // Web thread: the transfer ended with `code`; sorts the outcome, places a downloaded file.
+    void finish(int code);
+    // Any thread that owns the transfer at that moment: ends it with the given outcome.
+    void finishWith(WebResult result, std::string message);
+
+    void requestAbort() { abort_.store(true); }
+    bool abortRequested() const { return abort_.load(); }
+
+    bool isFinished() const;
+    void waitFinished() const;
+    // Valid once isFinished() returned true; the main thread may then take its parts.
+    TransferOutcome& outcome() { return outcome_; }
+
+    std::atomic<std::int64_t> downloaded{0};
+    std::atomic<std::int64_t> downloadTotal{0}; // 0 while unknown
+    std::atomic<std::int64_t> uploaded{0};
+    std::atomic<std::int64_t> uploadTotal{0};
+
+private:
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+    static int onProgress(void* self, std::int64_t dlTotal, std::int64_t dlNow,
+                          std::int64_t ulTotal, std::int64_t ulNow);
+    void startResponse();
+    void release();
+    void markFinished();
+
+    RequestSettings settings_;
+    CURL* easy_ = nullptr;
+    curl_slist* headerList_ = nullptr;
+    std::unique_ptr<DownloadFile> file_;
+    std::string writeError_; // why the body could not be stored
+    char curlError_[256] = {};
+    TransferOutcome outcome_;
+    std::atomic<bool> abort_{false};
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable finishedCv_;
+    bool finished_ = false;
+};
+
+} // namespace lk::web
