@@ -6,6 +6,14 @@ namespace lk {
 
 Asset::Asset(std::string assetPath) : assetPath_(std::move(assetPath)) {}
 
+void Asset::unload() {
+    if (isDestroying()) {
+        return;
+    }
+    markDestroying();
+    releaseContent();
+}
+
 const RecordDesc& Asset::staticClass() {
     return classOf<Asset>();
 }

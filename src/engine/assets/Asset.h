@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lk {
 
@@ -25,6 +26,23 @@ public:
     // in code.
     const std::string& assetPath() const { return assetPath_; }
     void setAssetPath(std::string path) { assetPath_ = std::move(path); }
+
+    // Called once a stored record asset's fields have been read (RecordAsset.h), so a class can
+    // rebuild what it derives from them (an index, a cache).
+    virtual void onAfterLoad() {}
+
+    // Project paths of the assets this one needs loaded with it (an atlas's pictures); the
+    // bundle builder packs them together.
+    virtual std::vector<std::string> dependencies() const { return {}; }
+
+    // Destroys the asset as far as shared ownership allows: its content is released and it reads
+    // as destroyed (isDestroying()), while whoever still holds it keeps a valid, empty object.
+    // Used when an asset bundle is unloaded together with the assets taken from it.
+    void unload();
+
+protected:
+    // Frees the content (text, pixels, sprites …); called once, by unload().
+    virtual void releaseContent() {}
 
 private:
     std::string assetPath_;

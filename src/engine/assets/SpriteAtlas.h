@@ -1,34 +1,82 @@
 #pragma once
 // A sprite atlas asset, and the request the engine makes when content needs an atlas that no
 // loaded content provides (the game answers it by loading the atlas itself).
+//
+// An atlas file (.spriteatlas) is a small JSON descriptor naming sprites in one or more
+// pictures:
+//
+//   {"format": "lumenkite-atlas", "version": 1,
+//    "pictures": [{"path": "Assets/Art/UI/ui.png",
+//                  "sprites": [{"name": "btn", "rect": [0, 0, 32, 16], "pivot": [0.5, 0.5]}]}]}
+//
+// "rect" is [x, y, width, height] in pixels from the picture's top-left corner and must lie
+// inside the picture; "pivot" is optional ([0.5, 0.5]). The pictures are the atlas's
+// dependencies, found by their project paths through the store or bundle loading the atlas.
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Sprite.h"
+#include "engine/reflect/TypeOf.h"
+#include "engine/text/Result.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lk {
 
 class SpriteAtlas : public Asset {
+    LK_CLASS(SpriteAtlas, Asset)
 public:
-    using Base = Asset;
-    using LkSelf = SpriteAtlas;
-    static constexpr const char* lkTypeName = "SpriteAtlas";
-    static const RecordDesc& staticClass();
-    const RecordDesc& classDesc() const override;
-
     SpriteAtlas() = default;
-    SpriteAtlas(std::string assetPath, std::vector<std::string> spriteNames)
-        : Asset(std::move(assetPath)), spriteNames_(std::move(spriteNames)) {}
+    // An atlas known by its sprite names only (made in code).
+    SpriteAtlas(std::string assetPath, std::vector<std::string> spriteNames);
+    // An atlas with its sprites; `picturePaths` are the pictures it was made from.
+    SpriteAtlas(std::string assetPath, std::vector<std::shared_ptr<Sprite>> sprites,
+                std::vector<std::string> picturePaths);
 
     const std::vector<std::string>& spriteNames() const { return spriteNames_; }
+    const std::vector<std::shared_ptr<Sprite>>& sprites() const { return sprites_; }
+    // The sprite named `name`, or null.
+    std::shared_ptr<Sprite> sprite(std::string_view name) const;
+
+    std::vector<std::string> dependencies() const override { return picturePaths_; }
+
+protected:
+    void releaseContent() override;
 
 private:
     std::vector<std::string> spriteNames_;
+    std::vector<std::shared_ptr<Sprite>> sprites_;
+    std::vector<std::string> picturePaths_;
 };
+
+// The atlas descriptor file, as read and written.
+inline constexpr std::string_view kAtlasFormat = "lumenkite-atlas";
+inline constexpr std::int64_t kAtlasFormatVersion = 1;
+
+struct AtlasSpriteEntry {
+    std::string name;
+    PixelRect rect;
+    Vec2 pivot{0.5f, 0.5f};
+};
+struct AtlasPictureEntry {
+    std::string path;
+    std::vector<AtlasSpriteEntry> sprites;
+};
+struct AtlasDescriptor {
+    std::vector<AtlasPictureEntry> pictures;
+};
+
+Result<AtlasDescriptor> parseAtlasDescriptor(std::string_view text);
+std::string writeAtlasDescriptor(const AtlasDescriptor& atlas);
+// Builds the atlas, taking each picture from `pictures` (as a Sprite). A picture that cannot be
+// found, a sprite outside its picture and a repeated sprite name are logged and left out; the
+// dependencies stay those of the descriptor.
+std::shared_ptr<SpriteAtlas> buildSpriteAtlas(const AtlasDescriptor& atlas, std::string assetPath,
+                                              AssetResolver* pictures);
 
 // The atlas-request event.
 class SpriteAtlasRequests {

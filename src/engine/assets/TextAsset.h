@@ -1,0 +1,31 @@
+#pragma once
+// A text or data file (.lua .json .txt .xml .bytes .csv) as it is stored.
+
+#include "engine/assets/Asset.h"
+#include "engine/reflect/TypeOf.h"
+
+#include <string>
+#include <string_view>
+
+namespace lk {
+
+class TextAsset : public Asset {
+    LK_CLASS(TextAsset, Asset)
+public:
+    TextAsset() = default;
+    TextAsset(std::string assetPath, std::string bytes);
+
+    // The file's bytes, unchanged.
+    const std::string& bytes() const { return bytes_; }
+    // The file as text: the bytes without a leading UTF-8 byte order mark (which the script
+    // compiler and the JSON readers would take for content).
+    std::string_view text() const;
+
+protected:
+    void releaseContent() override;
+
+private:
+    std::string bytes_;
+};
+
+} // namespace lk
