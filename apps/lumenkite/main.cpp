@@ -1,6 +1,7 @@
 // lumenkite: the host's command line. Each sub-command lives in a file of its own.
 
 #include "LevelCommand.h"
+#include "PackCommand.h"
 #include "RunCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     lumenkite::addRunCommand(app);
     lumenkite::addLevelCommand(app);
+    lumenkite::addPackCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Error& e) {

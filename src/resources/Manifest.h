@@ -57,6 +57,8 @@ public:
     const Bundle* GetBundleByAssetName(std::optional<std::string_view> assetName) const;
 
     void OnBeforeSerialize() {}
+    // Called by the record-asset reader once the stored fields are in.
+    void onAfterLoad() override { OnAfterDeserialize(); }
     // Rebuilds the asset index: every asset of every bundle, a later bundle replacing an
     // earlier one for the same path.
     void OnAfterDeserialize();
