@@ -1,13 +1,12 @@
 #include "engine/text/CompositeFormat.h"
 
+#include "engine/text/Utf8.h"
+
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 #include <optional>
 #include <vector>
-
-#include <fmt/format.h>
-
-#include "engine/text/Utf8.h"
 
 namespace lk::text {
 
@@ -26,7 +25,7 @@ struct Decimal {
     bool zero() const { return digits.empty(); }
     char digitAt(long i) const {
         return i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(i)]
-                                                                : '0';
+                                                              : '0';
     }
     void trim() {
         while (!digits.empty() && digits.back() == '0')
@@ -54,7 +53,7 @@ struct Decimal {
             while (!digits.empty() && digits.back() == '9')
                 digits.pop_back();
             if (digits.empty()) {
-                digits = "1";
+                digits.assign(1, '1'); // not = "1": GCC 12 warns falsely on that at -O3
                 ++point;
             } else {
                 ++digits.back();
@@ -107,8 +106,8 @@ Decimal roundedDecimal(double value, int significant) {
 // The fewest digits that read back as the same double.
 Decimal shortestDecimal(double value) {
     char buffer[64];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                 std::chars_format::scientific);
     return fromScientific(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer)),
                           std::signbit(value));
 }
@@ -216,7 +215,8 @@ std::vector<std::string_view> sections(std::string_view format) {
 Result<std::string> customFormat(Decimal d, std::string_view format) {
     const std::vector<std::string_view> parts = sections(format);
     if (parts.size() > 3)
-        return makeError("more than three sections in number format \"" + std::string(format) + "\"");
+        return makeError("more than three sections in number format \"" + std::string(format) +
+                         "\"");
     bool printSign = true;
     std::string_view section = parts[0];
     if (d.negative && !d.zero() && parts.size() >= 2 && !parts[1].empty()) {
@@ -313,8 +313,8 @@ Result<std::string> customFormat(Decimal d, std::string_view format) {
 
     std::string out = printSign && d.showsSign() ? "-" : "";
     const int totalInt = static_cast<int>(intDigits.size());
-    int intIndex = 0;   // placeholders met before the point
-    int fracIndex = 0;  // placeholders met after the point
+    int intIndex = 0;  // placeholders met before the point
+    int fracIndex = 0; // placeholders met after the point
     bool afterPoint = false;
     const auto emitIntDigit = [&](int j) {
         out.push_back(intDigits[static_cast<std::size_t>(j)]);
@@ -389,8 +389,8 @@ struct Standard {
 
 // A letter followed by at most a few digits is a standard format; anything else is custom.
 std::optional<Standard> parseStandard(std::string_view format, std::string& error) {
-    if (format.empty() || !((format[0] >= 'A' && format[0] <= 'Z') ||
-                            (format[0] >= 'a' && format[0] <= 'z')))
+    if (format.empty() ||
+        !((format[0] >= 'A' && format[0] <= 'Z') || (format[0] >= 'a' && format[0] <= 'z')))
         return std::nullopt;
     for (char c : format.substr(1))
         if (c < '0' || c > '9')
@@ -412,7 +412,9 @@ std::optional<Standard> parseStandard(std::string_view format, std::string& erro
     return s;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 Result<std::string> formatNumber(const Decimal& d, std::optional<std::int64_t> integer,
                                  std::optional<double> real, std::string_view format) {
@@ -501,7 +503,9 @@ struct ValueFormatter {
     }
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -514,7 +518,8 @@ Result<std::string> formatComposite(std::string_view format, std::span<const For
     out.reserve(format.size() + 16 * args.size());
     const std::size_t n = format.size();
     const auto fail = [&](std::size_t pos, std::string_view what) {
-        return makeError(fmt::format("format error at position {} in \"{}\": {}", pos, format, what));
+        return makeError(
+            fmt::format("format error at position {} in \"{}\": {}", pos, format, what));
     };
     std::size_t pos = 0;
     while (pos < n) {
