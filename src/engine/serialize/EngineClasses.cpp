@@ -9,6 +9,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/UIRect.h"
+#include "engine/skeletal/SkeletonAnimation.h"
+#include "engine/skeletal/SkeletonData.h"
 
 namespace lk {
 
@@ -22,6 +24,8 @@ void registerEngineClasses() {
     registry.add<ParticleRenderer>();
     registry.add<TrailRenderer>();
     registry.add<Material>();
+    registry.add<SkeletonData>();
+    registry.add<SkeletonAnimation>();
 }
 
 } // namespace lk
