@@ -1,5 +1,6 @@
 #include "core/SystemClasses.h"
 
+#include "components/ComponentClasses.h"
 #include "core/GameMainLogic.h"
 #include "core/MonoBridge.h"
 #include "core/ProjectSetting.h"
@@ -16,6 +17,7 @@ void registerSystemClasses() {
     registry.add<GameMainLogic>();
     registry.add<MonoBridge>();
     registerResourceClasses();
+    registerComponentClasses();
 }
 
 } // namespace lumenkite
