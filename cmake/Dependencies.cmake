@@ -9,6 +9,14 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
+# The socket worker (src/net) uses standalone Asio, header-only.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+if(NOT TARGET lk_asio)
+  add_library(lk_asio INTERFACE)
+  target_include_directories(lk_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
+  target_compile_definitions(lk_asio INTERFACE ASIO_STANDALONE)
+  target_link_libraries(lk_asio INTERFACE Threads::Threads)
+endif()
 # Pictures are decoded with SDL2_image (from memory; no video subsystem); bundles are zip
 # archives read with libzip.
 if(NOT TARGET PkgConfig::SDL2)
