@@ -173,6 +173,23 @@ TEST_F(SocketTest, PeerResetDuringReadFailsTheReadAndUnconnectsTheSocket) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(SocketTest, SendToAResetPeerFailsAndUnconnectsTheSocket) {
+    tcp::socket peer = connect(socket, listener);
+    LoopbackListener::reset(peer);
+    // The reset reaches the worker's system some time after the close; until then sends succeed.
+    bool failed = false;
+    EXPECT_TRUE(eventually([&] {
+        try {
+            socket.Send(bytesOf("x"));
+        } catch (const std::system_error&) {
+            failed = true;
+        }
+        return failed;
+    }));
+    EXPECT_FALSE(socket.IsConnected());
+    EXPECT_NO_THROW(socket.Send(bytesOf("dropped")));
+}
+
 TEST_F(SocketTest, RefusedConnectIsNotReportedAndLeavesTheSocketUnconnected) {
     tcp::socket peer = connect(socket, listener);
     const std::int32_t nobody = LoopbackListener::closedPort();
