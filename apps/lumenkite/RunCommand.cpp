@@ -1,8 +1,10 @@
 #include "RunCommand.h"
 
 #include "ProjectSettings.h"
+#include "core/ProjectSetting.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/input/Replay.h"
 #include "engine/log/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
+#include "resources/loaders/EditorLoader.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +30,8 @@ struct RunOptions {
     std::string language;
     std::string logLevel = "info";
     std::string inputFile;
+    std::string loader;
+    bool editorAssets = false;
 };
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -50,6 +55,19 @@ int run(const RunOptions& options) {
     } else {
         return fail("--log-level must be info, warning or error, not '" + options.logLevel + "'");
     }
+    if (!options.loader.empty()) {
+        std::optional<ResLoaderType> type = parseLoaderType(options.loader);
+        if (!type) {
+            return fail("--loader must be editor, resources, bundles or addressables, not '" +
+                        options.loader + "'");
+        }
+        ProjectSetting::LoaderTypeOverride = type;
+    }
+    if (options.editorAssets &&
+        ProjectSetting::LoaderTypeOverride != std::optional(ResLoaderType::Editor)) {
+        return fail("--editor-assets goes with --loader editor");
+    }
+    EditorLoader::ProjectPathLookup = options.editorAssets;
     auto settings = ProjectSettings::load(options.project);
     if (!settings) {
         return fail(settings.error());
@@ -71,6 +89,8 @@ int run(const RunOptions& options) {
 
     lk::registerEngineClasses();
     registerSystemClasses();
+    lk::ResourceStore resources(settings->folder);
+    lk::ResourceStore::setCurrent(&resources);
 
     std::unique_ptr<lk::Clock> clock;
     if (options.fixedDt > 0) {
@@ -157,6 +177,12 @@ void addRunCommand(CLI::App& app) {
     cmd->add_option("--input", options->inputFile,
                     "Replay file of keys, clicks and touches to feed in at given frames "
                     "(see docs/replay-files.md)");
+    cmd->add_option("--loader", options->loader,
+                    "Resource back-end for this run, instead of the project's ResLoaderType: "
+                    "editor, resources, bundles (after `lumenkite pack`), addressables");
+    cmd->add_flag("--editor-assets", options->editorAssets,
+                  "With --loader editor: load assets by their project path (Assets/...) "
+                  "straight from the project folder");
     cmd->callback([options] { throw CLI::RuntimeError(run(*options)); });
 }
 

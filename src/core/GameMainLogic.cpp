@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
+#include "resources/ResMgr.h"
 
 namespace lumenkite {
 
@@ -34,6 +35,7 @@ void GameMainLogic::GameStart() {
     mContent = std::make_unique<GameContext>();
     // Fixed order: each module's Init comes only after the one before it is ready.
     mContent->Registe(MsgMgr::Instance());
+    mContent->Registe(ResMgr::Instance());
     mContent->Registe(GameSceneMgr::Instance());
     mContent->Start();
 }
@@ -71,7 +73,7 @@ void GameMainLogic::LoadSpriteAtlas(
     const std::function<void(std::shared_ptr<lk::SpriteAtlas>)>& callback) {
     std::string path = std::string(kAtlasFolder) + atlasName + ".spriteatlas";
     lk::log::info("加载图集  " + path);
-    std::shared_ptr<lk::SpriteAtlas> atlas = AtlasLoader ? AtlasLoader(path) : nullptr;
+    std::shared_ptr<lk::SpriteAtlas> atlas = ResMgr::Instance()->LoadAsset<lk::SpriteAtlas>(path);
     if (callback) {
         callback(std::move(atlas));
     }

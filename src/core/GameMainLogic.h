@@ -35,14 +35,10 @@ public:
     void GameStart();
     // Ends the runtime, if there is one, without destroying this component.
     void GameExit();
-    // The answer to the engine's request for the atlas `atlasName`.
+    // The answer to the engine's request for the atlas `atlasName`: the resource manager's
+    // synchronous load of the atlas asset.
     void LoadSpriteAtlas(const std::string& atlasName,
                          const std::function<void(std::shared_ptr<lk::SpriteAtlas>)>& callback);
-
-    // Loads an atlas asset by path synchronously (the resource manager's LoadAsset for a sprite
-    // atlas). Replaceable, so that tests can stand in for the resource manager.
-    static inline std::function<std::shared_ptr<lk::SpriteAtlas>(const std::string& path)>
-        AtlasLoader;
 
 private:
     lk::SpriteAtlasRequests::HandlerId atlasHandler_ = 0;

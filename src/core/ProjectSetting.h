@@ -6,6 +6,8 @@
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace lumenkite {
 
@@ -25,6 +27,10 @@ public:
     // The settings component of the running process, or null.
     static ProjectSetting* Instance() { return instance_.get(); }
 
+    // When set, every settings component takes this loader type when it wakes, whatever its
+    // scene file says (the host's --loader option).
+    static inline std::optional<lumenkite::ResLoaderType> LoaderTypeOverride;
+
     // Registers itself and survives scene changes from the moment it is created.
     void awake() override;
 
@@ -36,5 +42,9 @@ public:
 private:
     static inline lk::Handle<ProjectSetting> instance_;
 };
+
+// "editor", "resources", "bundles", "addressables" (the host's option values, any letter case) or
+// the type's own name ("Rescources", …); none for anything else.
+std::optional<ResLoaderType> parseLoaderType(std::string_view name);
 
 } // namespace lumenkite

@@ -75,7 +75,7 @@ void Manifest::OnAfterDeserialize() {
     }
 }
 
-std::vector<std::string> Manifest::Validate() const {
+std::vector<std::string> Manifest::Validate(bool sharedAssetsAllowed) const {
     std::vector<std::string> problems;
     std::map<std::string, std::size_t, std::less<>> byName; // first bundle of each name
     for (std::size_t i = 0; i < mBundles.size(); ++i) {
@@ -94,7 +94,7 @@ std::vector<std::string> Manifest::Validate() const {
                 continue; // listed twice by one bundle: harmless
             }
             auto [it, added] = holder.emplace(asset.path, bundle.bundleName);
-            if (!added) {
+            if (!added && !sharedAssetsAllowed) {
                 problems.push_back("asset \"" + asset.path + "\" is in bundles \"" + it->second +
                                    "\" and \"" + bundle.bundleName + "\"");
             }

@@ -66,7 +66,9 @@ public:
     // What makes the manifest unusable, one line each: bundles with an empty or repeated name,
     // an asset listed by two bundles, a dependency on a bundle that does not exist, and each
     // dependency cycle ("a -> b -> a"; a bundle depending on itself is one). Empty when sound.
-    std::vector<std::string> Validate() const;
+    // With `sharedAssetsAllowed`, an asset listed by two bundles is not a problem (the later
+    // bundle serves it, as the asset index has it).
+    std::vector<std::string> Validate(bool sharedAssetsAllowed = false) const;
 
 private:
     // Asset path -> index into mBundles (indices survive AddBundle, pointers would not).

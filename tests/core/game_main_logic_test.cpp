@@ -1,11 +1,14 @@
 #include "core/GameDefine.h"
 #include "core/GameMainLogic.h"
+#include "core/ProjectSetting.h"
 #include "engine/log/Log.h"
 #include "engine/object/Handle.h"
 #include "engine/player/Player.h"
 #include "engine/scene/Scene.h"
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
+#include "resources/ResMgr.h"
+#include "resources/loaders/InstancingLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +20,24 @@ namespace {
 class GameMainLogicTest : public ::testing::Test {
 protected:
     GameMainLogicTest() {
-        MsgMgr::ResetForTesting();
-        GameSceneMgr::ResetForTesting();
+        resetModules();
         GameDefine::SetCurrentLanguage(SystemLanguage::English);
     }
     ~GameMainLogicTest() override {
-        GameMainLogic::AtlasLoader = nullptr;
         GameDefine::ResetForTests();
     }
 
+    static void resetModules() {
+        MsgMgr::ResetForTesting();
+        ResMgr::ResetForTesting();
+        GameSceneMgr::ResetForTesting();
+    }
+
+    // The start scene's two components.
     GameMainLogic* addMain() {
-        return lk::SceneObject::create("Main")->addComponent<GameMainLogic>();
+        lk::SceneObject* main = lk::SceneObject::create("Main");
+        main->addComponent<ProjectSetting>();
+        return main->addComponent<GameMainLogic>();
     }
 
     lk::log::Capture logs;
@@ -58,11 +68,12 @@ TEST_F(GameMainLogicTest, StartsTheRuntimeWithTheModulesInOrderAndSurvives) {
     ASSERT_NE(main->mContent, nullptr);
     EXPECT_TRUE(main->mContent->isPlaying);
     const std::list<IModule*>& modules = main->mContent->moduleList;
-    EXPECT_EQ(modules, (std::list<IModule*>{MsgMgr::Instance(), GameSceneMgr::Instance()}));
+    EXPECT_EQ(modules, (std::list<IModule*>{MsgMgr::Instance(), ResMgr::Instance(),
+                                            GameSceneMgr::Instance()}));
     EXPECT_EQ(main->sceneObject()->scene(), &player.scenes().survivorScene());
     ASSERT_NE(lk::SceneObject::find("GameContext"), nullptr);
 
-    player.run(3); // one module's Init per frame, then the chain is complete
+    player.run(4); // one module's Init per frame, then the chain is complete
     EXPECT_TRUE(main->mContent->allInit);
 
     player.scenes().registerScene("Other", [](lk::Scene&) {});
@@ -71,14 +82,34 @@ TEST_F(GameMainLogicTest, StartsTheRuntimeWithTheModulesInOrderAndSurvives) {
     EXPECT_TRUE(handle) << "the main component outlives scene changes";
 }
 
-TEST_F(GameMainLogicTest, AnswersAtlasRequestsThroughTheLoader) {
+// Stands in for a back-end: serves one atlas and records what was asked.
+class AtlasBackEnd final : public InstancingLoader {
+public:
+    using InstancingLoader::LoadAsset;
+    using InstancingLoader::LoadAssetAsyn;
+    std::shared_ptr<lk::SpriteAtlas> atlas = std::make_shared<lk::SpriteAtlas>(
+        "Assets/AssetBundle/Atlas/ui_common.spriteatlas", std::vector<std::string>{"btn"});
     std::vector<std::string> asked;
-    auto atlas = std::make_shared<lk::SpriteAtlas>("Assets/AssetBundle/Atlas/ui_common.spriteatlas",
-                                                   std::vector<std::string>{"btn"});
-    GameMainLogic::AtlasLoader = [&](const std::string& path) {
+
+    void Init() override {}
+    bool IsInit() const override { return true; }
+    void Clean() override {}
+    void CheckAsyn() override {}
+    void Dispose() override {}
+    std::shared_ptr<lk::Asset> LoadAsset(const std::string& path,
+                                         const lk::RecordDesc& type) override {
         asked.push_back(path);
-        return path.find("ui_common") != std::string::npos ? atlas : nullptr;
-    };
+        return path == atlas->assetPath() && atlas->classDesc().derivesFrom(type) ? atlas : nullptr;
+    }
+    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
+};
+
+TEST_F(GameMainLogicTest, AnswersAtlasRequestsThroughTheResourceManager) {
+    auto backEnd = std::make_unique<AtlasBackEnd>();
+    AtlasBackEnd* loader = backEnd.get();
+    ResMgr::Instance()->mResLoader = std::move(backEnd);
+    std::shared_ptr<lk::SpriteAtlas> atlas = loader->atlas;
+    const std::vector<std::string>& asked = loader->asked;
     addMain();
     player.step();
 

@@ -86,8 +86,9 @@ TEST_F(PackTest, BuildsBundlesWithTheirDependencies) {
                 ElementsAre(name("tables"), name("art"), name("ui"), name("prefabs")));
     // The atlas's own picture is in its own bundle: no dependency on itself.
     EXPECT_THAT(*manifest.GetAllDependencies(name("ui")), ElementsAre(name("art")));
+    // Dependencies of dependencies are listed too: the template's atlas needs "art".
     EXPECT_THAT(*manifest.GetAllDependencies(name("prefabs")),
-                ElementsAre(name("tables"), name("ui")));
+                ElementsAre(name("tables"), name("art"), name("ui")));
     EXPECT_THAT(*manifest.GetAllDependencies(name("tables")), IsEmpty());
     EXPECT_THAT(*manifest.GetAllAssets(name("tables")),
                 ElementsAre("Assets/AssetBundle/TableConfige/Item.json")); // .keep left out

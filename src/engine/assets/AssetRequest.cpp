@@ -41,6 +41,13 @@ std::shared_ptr<Asset> AssetRequest::waitForAsset() {
     return asset_;
 }
 
+std::shared_ptr<AssetRequest> AssetRequest::failed(std::string_view what) {
+    auto request = std::make_shared<AssetRequest>([] { return PreparedAssets{}; },
+                                                  [](PreparedAssets&) { return nullptr; });
+    queueAssetOperation(request, what);
+    return request;
+}
+
 void queueAssetOperation(const std::shared_ptr<AsyncOperation>& request, std::string_view what) {
     if (Player* player = Player::current()) {
         player->addOperation(request);

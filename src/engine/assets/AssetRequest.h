@@ -28,6 +28,11 @@ public:
 
     AssetRequest(std::function<PreparedAssets()> work, Finish finish);
 
+    // A request with nothing to do, queued with the running player: it completes, with none, on
+    // a later frame. For loads refused before they start, so callers still hear back the
+    // usual way. `what` names it in messages.
+    static std::shared_ptr<AssetRequest> failed(std::string_view what);
+
     // The loaded asset once done; none for a failed load.
     const std::shared_ptr<Asset>& asset() const { return asset_; }
     template <class T>

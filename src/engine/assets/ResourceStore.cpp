@@ -124,7 +124,23 @@ ResourceStore::ResourceStore(std::filesystem::path projectFolder)
     state_->scan();
 }
 
-ResourceStore::~ResourceStore() = default;
+ResourceStore::~ResourceStore() {
+    if (current() == this) {
+        setCurrent(nullptr);
+    }
+}
+
+namespace {
+ResourceStore* currentStore = nullptr;
+}
+
+ResourceStore* ResourceStore::current() {
+    return currentStore;
+}
+
+void ResourceStore::setCurrent(ResourceStore* store) {
+    currentStore = store;
+}
 
 const std::filesystem::path& ResourceStore::projectFolder() const {
     return state_->project;

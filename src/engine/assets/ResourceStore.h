@@ -32,6 +32,11 @@ public:
     ResourceStore(const ResourceStore&) = delete;
     ResourceStore& operator=(const ResourceStore&) = delete;
 
+    // The store of the running project, set by whoever runs it (the host, a test); null when
+    // none is set. Not owned.
+    static ResourceStore* current();
+    static void setCurrent(ResourceStore* store);
+
     const std::filesystem::path& projectFolder() const;
     void rescan();
 

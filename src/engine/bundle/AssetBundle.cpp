@@ -50,14 +50,6 @@ Result<std::shared_ptr<BundleContent>> openFile(const std::filesystem::path& fil
     return readBundleContent(std::move(*archive));
 }
 
-// A request that has nothing to do on its worker; it completes, with none, on the next frame.
-std::shared_ptr<AssetRequest> failedRequest(std::string what) {
-    auto request = std::make_shared<AssetRequest>([] { return PreparedAssets{}; },
-                                                  [](PreparedAssets&) { return nullptr; });
-    queueAssetOperation(request, what);
-    return request;
-}
-
 } // namespace
 
 AssetBundle::AssetBundle(Key, std::shared_ptr<BundleContent> content, std::string source)
@@ -211,7 +203,7 @@ std::shared_ptr<AssetRequest> AssetBundle::loadAssetAsync(std::string_view asset
     std::string path(assetPath);
     if (!loaded_) {
         log::error("Asset bundle '{}' is unloaded; '{}' cannot be loaded from it", source_, path);
-        return failedRequest(fmt::format("Asset '{}'", path));
+        return AssetRequest::failed(fmt::format("Asset '{}'", path));
     }
     std::function<PreparedAssets()> work;
     if (!content_->contains(path)) {

@@ -11,8 +11,18 @@
 #include "engine/scene/SceneObject.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace lk {
+
+// Thrown when asked to copy nothing (a null original), so the caller learns of it where it
+// happened instead of receiving a null copy.
+class NothingToInstantiate : public std::invalid_argument {
+public:
+    explicit NothingToInstantiate(const std::string& what)
+        : std::invalid_argument("The object to instantiate is none: " + what) {}
+};
 
 // Copies `original` as a new root of the active scene, or as the last child of `parent`,
 // keeping the original's local position, rotation and scale.

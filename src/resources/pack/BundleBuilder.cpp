@@ -70,7 +70,8 @@ lk::Result<BuiltBundle> buildArchive(std::string name, const std::vector<std::st
     return built;
 }
 
-// The bundles each bundle depends on, in layout order, its own left out.
+// The bundles each bundle depends on, directly or through another bundle, in layout order, its
+// own left out: a loader opens exactly these before taking an asset out of it.
 lk::Result<std::vector<std::vector<std::string>>>
 findDependencies(const std::vector<BundleContent>& contents,
                  const std::map<std::string, std::string>& bytesByPath) {
@@ -80,9 +81,8 @@ findDependencies(const std::vector<BundleContent>& contents,
             bundleOf[asset] = i;
         }
     }
-    std::vector<std::vector<std::string>> depends(contents.size());
+    std::vector<std::set<std::size_t>> direct(contents.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        std::set<std::size_t> needed;
         for (const std::string& asset : contents[i].assets) {
             auto references = referencedAssets(asset, bytesByPath.at(asset));
             if (!references) {
@@ -92,11 +92,25 @@ findDependencies(const std::vector<BundleContent>& contents,
             for (const std::string& reference : *references) {
                 auto holder = bundleOf.find(reference);
                 if (holder != bundleOf.end() && holder->second != i) {
-                    needed.insert(holder->second);
+                    direct[i].insert(holder->second);
                 }
             }
         }
-        for (std::size_t j : needed) {
+    }
+    std::vector<std::vector<std::string>> depends(contents.size());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        // Everything reachable from i; the visited set keeps a cycle (reported later) finite.
+        std::set<std::size_t> reached;
+        std::vector<std::size_t> toVisit(direct[i].begin(), direct[i].end());
+        while (!toVisit.empty()) {
+            std::size_t next = toVisit.back();
+            toVisit.pop_back();
+            if (next == i || !reached.insert(next).second) {
+                continue;
+            }
+            toVisit.insert(toVisit.end(), direct[next].begin(), direct[next].end());
+        }
+        for (std::size_t j : reached) {
             depends[i].push_back(AssetUtility::BundleNameFormat(contents[j].spec->name));
         }
     }

@@ -1,0 +1,1 @@
+return "by path"
