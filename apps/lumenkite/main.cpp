@@ -3,6 +3,7 @@
 #include "LevelCommand.h"
 #include "PackCommand.h"
 #include "RunCommand.h"
+#include "TableCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     lumenkite::addRunCommand(app);
     lumenkite::addLevelCommand(app);
     lumenkite::addPackCommand(app);
+    lumenkite::addTableCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Error& e) {

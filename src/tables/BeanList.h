@@ -1,0 +1,35 @@
+#pragma once
+// Reading a whole binary table file into records: the count, then that many records back to
+// back. Shared by the table models and the table tools.
+
+#include "tables/LocalBean.h"
+#include "tables/TableReadError.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace lumenkite::TableTool {
+
+// The file's first four bytes as a big-endian signed count; throws when there are fewer.
+std::int32_t readBeanCount(const LocalBean::Raws& raws);
+
+// Appends the file's records to `beans` in file order. A failure throws out of the record that
+// could not be read whole; the records before it are already in `beans`. A count of 0 or less
+// reads nothing.
+template <class T>
+void readBeanList(const LocalBean::Raws& raws, std::vector<T>& beans) {
+    const std::int32_t count = readBeanCount(raws);
+    // Every record takes at least its two length bytes, so the data bounds what a count can
+    // make us reserve.
+    const std::size_t room = (raws->size() - 4) / 2;
+    beans.reserve(beans.size() + std::min(static_cast<std::size_t>(std::max(count, 0)), room));
+    std::int32_t position = 4;
+    for (std::int32_t i = 0; i < count; ++i) {
+        T bean;
+        position = bean.readFromBytes(raws, position);
+        beans.push_back(std::move(bean));
+    }
+}
+
+} // namespace lumenkite::TableTool

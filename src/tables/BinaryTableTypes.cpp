@@ -1,0 +1,79 @@
+#include "tables/BinaryTableTypes.h"
+
+#include "core/JsonText.h"
+#include "tables/AI_level.h"
+#include "tables/AI_skillList.h"
+#include "tables/BeanList.h"
+#include "tables/BeanWriter.h"
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace lumenkite::TableTool {
+
+namespace {
+
+template <class T>
+lk::Result<std::string> build(std::string_view source, TableSourceFormat format) {
+    lk::Result<TableSourceRecords<T>> read = readTableSource<T>(source, format);
+    if (!read) {
+        return lk::makeError(read.error());
+    }
+    try {
+        return encodeBeanTable(read->records, &read->where);
+    } catch (const TableWriteError& e) {
+        return lk::makeError(e.what());
+    }
+}
+
+template <class T>
+TableDump dump(std::string tableBytes) {
+    TableDump result;
+    std::vector<T> beans;
+    try {
+        readBeanList(std::make_shared<const std::string>(std::move(tableBytes)), beans);
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    result.records = beans.size();
+    result.json = "[";
+    for (std::size_t i = 0; i < beans.size(); ++i) {
+        lk::Result<std::string> record = json::toJson(beans[i]);
+        if (!record) {
+            // Strings read from a table are valid UTF-8 (the reader turns others into ""),
+            // so this means a field without a JSON form.
+            result.error = record.error();
+            break;
+        }
+        result.json += (i == 0 ? "\n" : ",\n") + *record;
+    }
+    result.json += beans.empty() ? "]\n" : "\n]\n";
+    return result;
+}
+
+template <class T>
+constexpr BinaryTableType tableType() {
+    return BinaryTableType{T::lkTypeName, &build<T>, &dump<T>};
+}
+
+constexpr std::array<BinaryTableType, 2> kTypes = {tableType<AI_level>(),
+                                                   tableType<AI_skillList>()};
+
+} // namespace
+
+std::span<const BinaryTableType> binaryTableTypes() {
+    return kTypes;
+}
+
+const BinaryTableType* findBinaryTableType(std::string_view name) {
+    for (const BinaryTableType& type : kTypes) {
+        if (type.name == name) {
+            return &type;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace lumenkite::TableTool

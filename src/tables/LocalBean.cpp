@@ -1,0 +1,270 @@
+#include "tables/LocalBean.h"
+
+#include "engine/log/Log.h"
+#include "engine/text/Utf8.h"
+#include "tables/TableReadError.h"
+
+#include <bit>
+#include <cstring>
+#include <fmt/format.h>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace lumenkite::TableTool {
+
+namespace {
+
+template <class U>
+U bigEndian(const std::uint8_t* bytes) {
+    U value = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) {
+        value = static_cast<U>((value << 8) | bytes[i]);
+    }
+    return value;
+}
+
+} // namespace
+
+std::int32_t LocalBean::readFromBytes(Raws bytes, std::int32_t startPos) {
+    raws = std::move(bytes);
+    position = startPos;
+    messageLength = readShort();
+    if (!ReadImpl()) {
+        return -1;
+    }
+    return position;
+}
+
+const std::uint8_t* LocalBean::take(std::int64_t count) {
+    if (!raws) {
+        throw TableReadError("binary table: there are no bytes to read");
+    }
+    const auto size = static_cast<std::int64_t>(raws->size());
+    if (position < 0) {
+        throw TableReadError(
+            fmt::format("binary table: read at byte {}, before the start", position));
+    }
+    if (count > size - position) {
+        throw TableReadError(fmt::format("binary table: {} bytes wanted at byte {}, but the data "
+                                         "ends at byte {}",
+                                         count, position, size));
+    }
+    // The cursor is 32-bit: a file beyond 2 GiB cannot be read past that point.
+    if (position + count > std::numeric_limits<std::int32_t>::max()) {
+        throw TableReadError("binary table: the data is larger than 2 GiB");
+    }
+    const auto* at = reinterpret_cast<const std::uint8_t*>(raws->data()) + position;
+    position = static_cast<std::int32_t>(position + count);
+    return at;
+}
+
+void LocalBean::readBytes(std::span<std::uint8_t> datas, std::int32_t buffLength) {
+    if (buffLength <= 0) {
+        return;
+    }
+    if (static_cast<std::size_t>(buffLength) > datas.size()) {
+        throw TableReadError(fmt::format("binary table: {} bytes do not fit a buffer of {}",
+                                         buffLength, datas.size()));
+    }
+    std::memcpy(datas.data(), take(buffLength), static_cast<std::size_t>(buffLength));
+}
+
+std::int16_t LocalBean::readShort() {
+    return static_cast<std::int16_t>(bigEndian<std::uint16_t>(take(2)));
+}
+
+bool LocalBean::readBool() {
+    return readShort() == 1;
+}
+
+std::int32_t LocalBean::readInt() {
+    return static_cast<std::int32_t>(bigEndian<std::uint32_t>(take(4)));
+}
+
+std::int64_t LocalBean::readLong() {
+    return static_cast<std::int64_t>(bigEndian<std::uint64_t>(take(8)));
+}
+
+float LocalBean::readFloat() {
+    return std::bit_cast<float>(bigEndian<std::uint32_t>(take(4)));
+}
+
+double LocalBean::readDouble() {
+    return std::bit_cast<double>(bigEndian<std::uint64_t>(take(8)));
+}
+
+lk::Vec2 LocalBean::readVector2() {
+    const float x = readFloat();
+    const float y = readFloat();
+    return {x, y};
+}
+
+lk::Vec3 LocalBean::readVector3() {
+    const float x = readFloat();
+    const float y = readFloat();
+    const float z = readFloat();
+    return {x, y, z};
+}
+
+lk::text::DateTime LocalBean::readDate() {
+    const std::int32_t at = position;
+    const std::int64_t milliseconds = readLong();
+    std::int64_t ticks = 0;
+    // A value far outside the calendar would overflow 64 bits; it is refused like any other
+    // date the calendar cannot hold.
+    if (__builtin_mul_overflow(milliseconds, std::int64_t{time_factor}, &ticks) ||
+        __builtin_add_overflow(ticks, t19700101, &ticks)) {
+        throw TableReadError(
+            fmt::format("binary table: date {} ms at byte {} is out of range", milliseconds, at));
+    }
+    lk::Result<lk::text::DateTime> date = lk::text::DateTime::fromTicks(ticks);
+    if (!date) {
+        throw TableReadError(
+            fmt::format("binary table: date {} ms at byte {}: {}", milliseconds, at, date.error()));
+    }
+    return *date;
+}
+
+std::string LocalBean::readLocalString() {
+    const std::int32_t at = position;
+    const std::int16_t length = readShort();
+    if (length < 2) {
+        throw TableReadError(
+            fmt::format("binary table: string length prefix {} at byte {} is below 2", length, at));
+    }
+    const auto* bytes = take(length - 2);
+    std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length - 2));
+    if (std::optional<lk::text::Utf8Error> bad = lk::text::validateUtf8(text)) {
+        lk::log::info(std::string(StringErrorPrefix) + bad->message());
+        return {};
+    }
+    return text;
+}
+
+std::string LocalBean::readCommonString() {
+    return readLocalString();
+}
+
+std::int16_t LocalBean::readCount(std::string_view what) {
+    const std::int32_t at = position;
+    const std::int16_t count = readShort();
+    if (count < 0) {
+        throw TableReadError(
+            fmt::format("binary table: negative {} array count {} at byte {}", what, count, at));
+    }
+    return count;
+}
+
+namespace {
+
+template <class E, class Read>
+std::vector<E> readElements(std::int16_t count, Read&& read) {
+    std::vector<E> elements;
+    elements.reserve(static_cast<std::size_t>(count));
+    for (std::int16_t i = 0; i < count; ++i) {
+        elements.push_back(read());
+    }
+    return elements;
+}
+
+} // namespace
+
+std::vector<std::int16_t> LocalBean::readArrayshort() {
+    return readElements<std::int16_t>(readCount("short"), [this] { return readShort(); });
+}
+
+std::vector<bool> LocalBean::readArraybool() {
+    return readElements<bool>(readCount("bool"), [this] { return readBool(); });
+}
+
+std::vector<std::int32_t> LocalBean::readArrayint() {
+    return readElements<std::int32_t>(readCount("int"), [this] { return readInt(); });
+}
+
+std::vector<std::int64_t> LocalBean::readArraylong() {
+    return readElements<std::int64_t>(readCount("long"), [this] { return readLong(); });
+}
+
+std::vector<float> LocalBean::readArrayfloat() {
+    return readElements<float>(readCount("float"), [this] { return readFloat(); });
+}
+
+std::vector<double> LocalBean::readArraydouble() {
+    return readElements<double>(readCount("double"), [this] { return readDouble(); });
+}
+
+std::vector<std::string> LocalBean::readArraystring() {
+    return readElements<std::string>(readCount("string"), [this] { return readLocalString(); });
+}
+
+void LocalBean::readRecordFields(const lk::RecordDesc& desc, void* object) {
+    for (const lk::FieldDesc& field : desc.fields) {
+        void* value = field.in(object);
+        const lk::TypeDesc& type = field.type();
+        switch (type.kind) {
+        case lk::ValueKind::Bool:
+            *static_cast<bool*>(value) = readBool();
+            break;
+        case lk::ValueKind::Int16:
+            *static_cast<std::int16_t*>(value) = readShort();
+            break;
+        case lk::ValueKind::Int32:
+            *static_cast<std::int32_t*>(value) = readInt();
+            break;
+        case lk::ValueKind::Int64:
+            *static_cast<std::int64_t*>(value) = readLong();
+            break;
+        case lk::ValueKind::Float:
+            *static_cast<float*>(value) = readFloat();
+            break;
+        case lk::ValueKind::Double:
+            *static_cast<double*>(value) = readDouble();
+            break;
+        case lk::ValueKind::Vec2:
+            *static_cast<lk::Vec2*>(value) = readVector2();
+            break;
+        case lk::ValueKind::Vec3:
+            *static_cast<lk::Vec3*>(value) = readVector3();
+            break;
+        case lk::ValueKind::String:
+            *static_cast<std::string*>(value) = readLocalString();
+            break;
+        case lk::ValueKind::List:
+            readListField(field, type.element(), value);
+            break;
+        default:
+            throw std::logic_error(fmt::format("{}.{} ({}) has no binary table form", desc.name,
+                                               field.name, type.name));
+        }
+    }
+}
+
+void LocalBean::readListField(const lk::FieldDesc& field, const lk::TypeDesc& element, void* list) {
+    switch (element.kind) {
+    case lk::ValueKind::Int16:
+        *static_cast<std::vector<std::int16_t>*>(list) = readArrayshort();
+        break;
+    case lk::ValueKind::Int32:
+        *static_cast<std::vector<std::int32_t>*>(list) = readArrayint();
+        break;
+    case lk::ValueKind::Int64:
+        *static_cast<std::vector<std::int64_t>*>(list) = readArraylong();
+        break;
+    case lk::ValueKind::Float:
+        *static_cast<std::vector<float>*>(list) = readArrayfloat();
+        break;
+    case lk::ValueKind::Double:
+        *static_cast<std::vector<double>*>(list) = readArraydouble();
+        break;
+    case lk::ValueKind::String:
+        *static_cast<std::vector<std::string>*>(list) = readArraystring();
+        break;
+    default:
+        throw std::logic_error(
+            fmt::format("{} (a list of {}) has no binary table form", field.name, element.name));
+    }
+}
+
+} // namespace lumenkite::TableTool
