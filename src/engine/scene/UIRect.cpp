@@ -38,10 +38,21 @@ void UIRect::refreshLayout() {
     Vec3 local = localPosition();
     Transform::setLocalPosition(
         {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, local.z});
+    notifyListeners();
     if (SceneObject* owner = sceneObject()) {
         for (std::size_t i = 0; i < owner->childCount(); ++i) {
             if (UIRect* c = owner->child(i)->uiRect()) {
                 c->refreshLayout();
+            }
+        }
+    }
+}
+
+void UIRect::notifyListeners() const {
+    if (SceneObject* owner = sceneObject()) {
+        for (const auto& c : owner->components()) {
+            if (auto* listener = dynamic_cast<UIRectListener*>(c.get())) {
+                listener->onRectChanged();
             }
         }
     }

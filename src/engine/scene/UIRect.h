@@ -13,6 +13,16 @@
 
 namespace lk {
 
+// Told when the UI rectangle of its own scene object was laid out again (size, pivot, anchors
+// or position may have changed), so that it can rebuild what depends on the rectangle.
+class UIRectListener {
+public:
+    virtual void onRectChanged() = 0;
+
+protected:
+    ~UIRectListener() = default;
+};
+
 class UIRect : public Transform {
     LK_CLASS(UIRect, Transform)
 public:
@@ -55,6 +65,7 @@ protected:
 private:
     Rect parentRect() const;
     Vec2 anchorReference() const;
+    void notifyListeners() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -11,6 +11,7 @@
 #include "engine/scene/UIRect.h"
 #include "engine/skeletal/SkeletonAnimation.h"
 #include "engine/skeletal/SkeletonData.h"
+#include "engine/ui/UiClasses.h"
 
 namespace lk {
 
@@ -24,6 +25,7 @@ void registerEngineClasses() {
     registry.add<ParticleRenderer>();
     registry.add<TrailRenderer>();
     registry.add<Material>();
+    registerUiClasses(registry);
     registry.add<SkeletonData>();
     registry.add<SkeletonAnimation>();
 }

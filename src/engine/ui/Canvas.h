@@ -1,0 +1,79 @@
+#pragma once
+// The root of a UI: the graphics under a canvas are drawn and hit-tested together.
+//
+// Render modes:
+//   ScreenSpaceOverlay  drawn over everything; the canvas covers the screen and one world unit
+//                       is one screen pixel divided by the scale factor. Screen points need no
+//                       camera.
+//   ScreenSpaceCamera   placed `planeDistance` in front of `worldCamera`, sized to cover its
+//                       view; without a camera it behaves as an overlay.
+//   WorldSpace          placed by its own transform; screen points go through `worldCamera`
+//                       (the main camera when unset).
+//
+// Drawing order: overlay canvases over the others; then by sorting order, higher on top; inside
+// one canvas, later in the hierarchy on top. A nested canvas sorts with the canvas above it
+// unless it has `overrideSorting`.
+
+#include "engine/object/Handle.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Behaviour.h"
+
+#include <vector>
+
+namespace lk {
+
+enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Behaviour {
+    LK_CLASS(Canvas, Behaviour)
+public:
+    Canvas();
+    ~Canvas() override;
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> worldCamera;
+    float planeDistance = 100;
+    bool overrideSorting = false;
+    int sortingOrder = 0;
+    // Screen pixels per canvas unit (a CanvasScaler sets it); values below 1e-4 count as 1e-4.
+    float scaleFactor = 1;
+
+    bool isRootCanvas() const;
+    // The topmost canvas at or above this one.
+    Canvas* rootCanvas();
+    // The canvas whose sorting order places this canvas's graphics: the nearest one at or above
+    // it that is a root or overrides sorting.
+    const Canvas& sortingCanvas() const;
+    int effectiveSortingOrder() const { return sortingCanvas().sortingOrder; }
+    // The render mode that counts: the root canvas's.
+    RenderMode effectiveRenderMode() const;
+
+    // The camera that turns screen points into this canvas's space; null for an overlay.
+    Camera* eventCamera() const;
+
+    // Sizes and places a root screen-space canvas over the screen (or its camera's view); other
+    // canvases are left alone. Only what changed is written, so a still canvas costs nothing.
+    void fitToScreen();
+
+    // The canvases that exist, in creation order.
+    static const std::vector<Canvas*>& all();
+
+    void onEnable() override;
+
+    static void describe(TypeBuilder<Canvas>& t) {
+        t.field("renderMode", &Canvas::renderMode)
+            .field("worldCamera", &Canvas::worldCamera)
+            .field("planeDistance", &Canvas::planeDistance)
+            .field("overrideSorting", &Canvas::overrideSorting)
+            .field("sortingOrder", &Canvas::sortingOrder)
+            .field("scaleFactor", &Canvas::scaleFactor);
+    }
+
+private:
+    Canvas* parentCanvas() const;
+};
+
+// The nearest canvas on `object` or above it; null when there is none.
+Canvas* canvasOf(const SceneObject* object);
+
+} // namespace lk

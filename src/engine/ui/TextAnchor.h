@@ -1,0 +1,26 @@
+#pragma once
+// Where content sits inside a rectangle: text in a label, children in a layout.
+
+namespace lk {
+
+enum class TextAnchor : int {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+
+// The anchor as fractions of the free space: x 0 left .. 1 right, y 0 top .. 1 bottom.
+constexpr float anchorFractionX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+constexpr float anchorFractionY(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
+
+} // namespace lk

@@ -1,0 +1,26 @@
+#include "engine/ui/UiClasses.h"
+
+#include "engine/reflect/ClassRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MeshGraphic.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/layout/GridLayout.h"
+#include "engine/ui/layout/VerticalLayout.h"
+
+namespace lk {
+
+void registerUiClasses(ClassRegistry& registry) {
+    registry.add<Canvas>();
+    registry.add<CanvasScaler>();
+    registry.add<Graphic>();
+    registry.add<MaskableGraphic>();
+    registry.add<Image>();
+    registry.add<TextLabel>();
+    registry.add<MeshGraphic>();
+    registry.add<GridLayout>();
+    registry.add<VerticalLayout>();
+}
+
+} // namespace lk
