@@ -38,7 +38,10 @@ TableDump dump(std::string tableBytes) {
         result.error = e.what();
     }
     result.records = beans.size();
-    result.json = "[";
+    // Appended a character or a record at a time: GCC 12 misreads a string literal assigned
+    // here as an overlapping copy (-Wrestrict) in optimised builds.
+    std::string& text = result.json;
+    text.push_back('[');
     for (std::size_t i = 0; i < beans.size(); ++i) {
         lk::Result<std::string> record = json::toJson(beans[i]);
         if (!record) {
@@ -47,9 +50,16 @@ TableDump dump(std::string tableBytes) {
             result.error = record.error();
             break;
         }
-        result.json += (i == 0 ? "\n" : ",\n") + *record;
+        if (i > 0) {
+            text.push_back(',');
+        }
+        text.push_back('\n');
+        text.append(*record);
     }
-    result.json += beans.empty() ? "]\n" : "\n]\n";
+    if (!beans.empty()) {
+        text.push_back('\n');
+    }
+    text.append("]\n", 2);
     return result;
 }
 
