@@ -1,9 +1,16 @@
+#include "components/FPS.h"
 #include "components/GameObjectIndex.h"
+#include "components/Guide_Circle.h"
+#include "components/ImageFit.h"
+#include "components/MaskImage.h"
+#include "components/OrderFit.h"
+#include "components/OutMask.h"
 #include "components/PlaySpineAnim.h"
+#include "components/ScreenFit.h"
 #include "components/ScreenShake.h"
 #include "components/ScreenSlide.h"
 #include "engine/serialize/ObjectTemplate.h"
-#include "support/ComponentFixture.h"
+#include "support/UiComponentFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +50,50 @@ TEST_F(ComponentTemplateTest, ComponentsReadFromATemplateFileAndWorkInTheCopy) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->spine.get(), copy->getComponent<lk::SkeletonAnimation>());
     EXPECT_EQ(play->anim, "idle");
+}
+
+using UiComponentTemplateTest = UiComponentTest;
+
+TEST_F(UiComponentTemplateTest, UiComponentsReadFromATemplateFile) {
+    const char* text = R"({"format": "lumenkite-template", "version": 1, "objects": [
+        {"id": 1, "name": "Guide", "components": [
+            {"type": "UIRect", "id": 2, "fields": {"sizeDelta": [400, 300]}},
+            {"type": "Canvas", "id": 3},
+            {"type": "OrderFit", "id": 4, "fields": {"autoFit": false, "fitOrder": 12}},
+            {"type": "FPS", "id": 5, "fields": {"updateInterval": 0.5}},
+            {"type": "Camera", "id": 6, "fields": {"orthographic": true, "orthographicSize": 960}},
+            {"type": "ScreenFit", "id": 7, "fields": {"mCamera": 6, "minSize": 100}}],
+         "children": [
+            {"id": 10, "name": "Mask", "components": [
+                {"type": "UIRect", "id": 11},
+                {"type": "OutMask", "id": 12, "fields": {"_target": 31, "CanPierce": true}}]},
+            {"id": 20, "name": "Circle", "components": [
+                {"type": "UIRect", "id": 21},
+                {"type": "MaskImage", "id": 22, "fields": {"CanPierce": true, "target": 31}},
+                {"type": "Guide_Circle", "id": 23, "fields": {"target": 31}},
+                {"type": "ImageFit", "id": 24}]},
+            {"id": 30, "name": "Button", "components": [
+                {"type": "UIRect", "id": 31, "fields": {"sizeDelta": [80, 40]}}]}]}]})";
+    auto tmpl = lk::parseObjectTemplate(text, "Assets/Prefabs/Guide.template");
+    ASSERT_NE(tmpl, nullptr) << logs.dump();
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
+
+    lk::SceneObject* copy = tmpl->instantiate();
+    lk::UIRect* button = copy->findChild("Button")->uiRect();
+    auto* outMask = copy->findChild("Mask")->getComponent<OutMask>();
+    ASSERT_NE(outMask, nullptr);
+    EXPECT_EQ(outMask->target(), button);
+    EXPECT_TRUE(outMask->CanPierce);
+    lk::SceneObject* circle = copy->findChild("Circle");
+    ASSERT_NE(circle->getComponent<MaskImage>(), nullptr);
+    EXPECT_EQ(circle->getComponent<MaskImage>()->target.get(), button);
+    EXPECT_EQ(circle->getComponent<Guide_Circle>()->target.get(), button);
+    EXPECT_NE(circle->getComponent<ImageFit>(), nullptr);
+    EXPECT_EQ(copy->getComponent<FPS>()->updateInterval, 0.5f);
+    EXPECT_EQ(copy->getComponent<ScreenFit>()->mCamera.get(), copy->getComponent<lk::Camera>());
+    EXPECT_NE(copy->getComponent<lk::Camera>()->orthographicSize, 960); // fitted to 800 x 600
+    frames(1);
+    EXPECT_EQ(copy->getComponent<lk::Canvas>()->sortingOrder, 12);
 }
 
 } // namespace
