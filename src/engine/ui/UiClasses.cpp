@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/GridLayout.h"
 #include "engine/ui/layout/VerticalLayout.h"
 
@@ -19,6 +20,7 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<Image>();
     registry.add<TextLabel>();
     registry.add<MeshGraphic>();
+    registry.add<EventSystem>();
     registry.add<GridLayout>();
     registry.add<VerticalLayout>();
 }

@@ -1,0 +1,267 @@
+#include "engine/ui/events/PointerInput.h"
+
+#include "engine/player/Player.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/ExecuteEvents.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lk {
+
+namespace {
+
+constexpr int kLeft = -1, kRight = -2, kMiddle = -3;
+
+bool contains(const std::vector<Handle<SceneObject>>& list, const SceneObject* o) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == o; });
+}
+
+SceneObject* commonAncestor(SceneObject* a, SceneObject* b) {
+    for (SceneObject* x = a; x != nullptr; x = x->parent()) {
+        for (SceneObject* y = b; y != nullptr; y = y->parent()) {
+            if (x == y) {
+                return x;
+            }
+        }
+    }
+    return nullptr;
+}
+
+double now() {
+    Player* p = Player::current();
+    return p != nullptr ? p->time().unscaledTime() : 0;
+}
+
+} // namespace
+
+void handlePointerExitAndEnter(PointerEventData& d, SceneObject* target) {
+    SceneObject* old = d.pointerEnter.get();
+    if (target == nullptr || old == nullptr) {
+        // Everything hovered is left.
+        std::vector<Handle<SceneObject>> left = std::move(d.hovered);
+        d.hovered.clear();
+        for (auto it = left.rbegin(); it != left.rend(); ++it) {
+            executeEvent(it->get(), EventKind::PointerExit, d);
+        }
+        d.pointerEnter = nullptr;
+        if (target == nullptr) {
+            return;
+        }
+        old = nullptr;
+    }
+    if (old == target) {
+        return;
+    }
+    SceneObject* shared = commonAncestor(old, target);
+    // Exits from the old object up to (not including) the shared ancestor.
+    for (SceneObject* o = old; o != nullptr && o != shared; o = o->parent()) {
+        executeEvent(o, EventKind::PointerExit, d);
+        std::erase_if(d.hovered, [&](const auto& h) { return h.get() == o || !h; });
+    }
+    d.pointerEnter = target;
+    for (SceneObject* o = target; o != nullptr && o != shared; o = o->parent()) {
+        if (!contains(d.hovered, o)) {
+            executeEvent(o, EventKind::PointerEnter, d);
+            d.hovered.emplace_back(o);
+        }
+    }
+}
+
+PointerEventData& PointerInput::record(EventSystem& system, int pointerId) {
+    auto [it, fresh] = pointers_.try_emplace(pointerId, &system);
+    if (fresh) {
+        it->second.pointerId = pointerId;
+    }
+    it->second.eventSystem = &system;
+    it->second.used = false;
+    return it->second;
+}
+
+const PointerEventData* PointerInput::find(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() ? &it->second : nullptr;
+}
+
+void PointerInput::reset() {
+    for (auto& [id, d] : pointers_) {
+        handlePointerExitAndEnter(d, nullptr);
+    }
+    pointers_.clear();
+    mouseSeen_ = false;
+}
+
+void PointerInput::process(EventSystem& system, const Input& input) {
+    if (input.touchCount() > 0) {
+        processTouches(system, input);
+    } else {
+        processMouse(system, input);
+    }
+}
+
+void PointerInput::raycast(EventSystem& system, PointerEventData& d) {
+    std::vector<RaycastResult> hits;
+    system.raycastAll(d.position, hits);
+    d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+}
+
+void PointerInput::processMouse(EventSystem& system, const Input& input) {
+    Vec2 position = input.mousePosition();
+    Vec2 delta = mouseSeen_ ? position - lastMouse_ : Vec2{};
+    lastMouse_ = position;
+    mouseSeen_ = true;
+
+    PointerEventData& left = record(system, kLeft);
+    left.button = MouseButton::Left;
+    left.position = position;
+    left.delta = delta;
+    raycast(system, left);
+    RaycastResult hit = left.pointerCurrentRaycast;
+
+    struct Button {
+        int id;
+        MouseButton button;
+    };
+    for (Button b : {Button{kLeft, MouseButton::Left}, Button{kRight, MouseButton::Right},
+                     Button{kMiddle, MouseButton::Middle}}) {
+        PointerEventData& d = record(system, b.id);
+        d.button = b.button;
+        d.position = position;
+        d.delta = delta;
+        d.pointerCurrentRaycast = hit;
+        bool pressed = input.getMouseButtonDown(b.button);
+        bool released = input.getMouseButtonUp(b.button);
+        processButton(system, d, pressed, released);
+        // Hover follows the left button's record, once the press and release are handled and
+        // before dragging, so a drag sees where the pointer is now.
+        if (b.id == kLeft && !released) {
+            handlePointerExitAndEnter(d, d.pointerCurrentRaycast.object.get());
+        }
+        if (!released) {
+            processDrag(system, d);
+        }
+    }
+}
+
+void PointerInput::processTouches(EventSystem& system, const Input& input) {
+    for (const Touch& t : input.touches()) {
+        PointerEventData& d = record(system, t.fingerId);
+        d.button = MouseButton::Left;
+        bool pressed = t.phase == TouchPhase::Began;
+        bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        d.delta = pressed ? Vec2{} : t.position - d.position;
+        d.position = t.position;
+        raycast(system, d);
+        if (pressed) {
+            handlePointerExitAndEnter(d, d.pointerCurrentRaycast.object.get());
+        }
+        processButton(system, d, pressed, released);
+        if (released) {
+            handlePointerExitAndEnter(d, nullptr);
+            pointers_.erase(t.fingerId);
+        } else {
+            processDrag(system, d);
+        }
+    }
+}
+
+void PointerInput::processButton(EventSystem& system, PointerEventData& d, bool pressed,
+                                 bool released) {
+    if (pressed) {
+        press(system, d);
+    }
+    if (released) {
+        release(d);
+        // The release may leave the pointer over something new.
+        if (d.pointerId == kLeft && d.pointerCurrentRaycast.object.get() != d.pointerEnter.get()) {
+            handlePointerExitAndEnter(d, nullptr);
+            handlePointerExitAndEnter(d, d.pointerCurrentRaycast.object.get());
+        }
+    }
+}
+
+void PointerInput::press(EventSystem& system, PointerEventData& d) {
+    SceneObject* current = d.pointerCurrentRaycast.object.get();
+    d.eligibleForClick = true;
+    d.delta = {};
+    d.dragging = false;
+    d.useDragThreshold = true;
+    d.pressPosition = d.position;
+    d.pointerPressRaycast = d.pointerCurrentRaycast;
+
+    // Pressing something that cannot be selected clears the selection.
+    SceneObject* selectable = getEventHandler(current, EventKind::Select);
+    if (selectable != system.currentSelectedObject()) {
+        system.setSelectedObject(nullptr, d);
+    }
+
+    SceneObject* pressed = executeHierarchy(current, EventKind::PointerDown, d);
+    if (pressed == nullptr) {
+        pressed = getEventHandler(current, EventKind::PointerClick);
+    }
+    double t = now();
+    if (pressed != nullptr && pressed == d.lastPress.get() && t - d.clickTime < 0.3) {
+        ++d.clickCount;
+    } else {
+        d.clickCount = 1;
+    }
+    d.clickTime = t;
+    d.pointerPress = pressed;
+    d.rawPointerPress = current;
+    d.lastPress = pressed;
+
+    SceneObject* drag = getEventHandler(current, EventKind::Drag);
+    d.pointerDrag = drag;
+    if (drag != nullptr) {
+        executeEvent(drag, EventKind::InitializePotentialDrag, d);
+    }
+}
+
+void PointerInput::release(PointerEventData& d) {
+    SceneObject* current = d.pointerCurrentRaycast.object.get();
+    SceneObject* pressed = d.pointerPress.get();
+    executeEvent(pressed, EventKind::PointerUp, d);
+
+    SceneObject* clickHandler = getEventHandler(current, EventKind::PointerClick);
+    if (pressed != nullptr && pressed == clickHandler && d.eligibleForClick) {
+        executeEvent(pressed, EventKind::PointerClick, d);
+    } else if (d.pointerDrag.get() != nullptr && d.dragging) {
+        executeHierarchy(current, EventKind::Drop, d);
+    }
+    d.eligibleForClick = false;
+    d.pointerPress = nullptr;
+    d.rawPointerPress = nullptr;
+
+    if (SceneObject* drag = d.pointerDrag.get(); drag != nullptr && d.dragging) {
+        executeEvent(drag, EventKind::EndDrag, d);
+    }
+    d.dragging = false;
+    d.pointerDrag = nullptr;
+}
+
+void PointerInput::processDrag(EventSystem& system, PointerEventData& d) {
+    SceneObject* drag = d.pointerDrag.get();
+    if (drag == nullptr || !d.isPointerMoving()) {
+        return;
+    }
+    if (!d.dragging) {
+        Vec2 moved = d.position - d.pressPosition;
+        auto threshold = static_cast<float>(std::max(system.pixelDragThreshold, 0));
+        if (d.useDragThreshold && moved.x * moved.x + moved.y * moved.y < threshold * threshold) {
+            return;
+        }
+        executeEvent(drag, EventKind::BeginDrag, d);
+        d.dragging = true;
+    }
+    if (SceneObject* pressed = d.pointerPress.get(); pressed != nullptr && pressed != drag) {
+        executeEvent(pressed, EventKind::PointerUp, d);
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+        d.rawPointerPress = nullptr;
+    }
+    if (SceneObject* still = d.pointerDrag.get()) {
+        executeEvent(still, EventKind::Drag, d);
+    }
+}
+
+} // namespace lk

@@ -1,0 +1,40 @@
+#pragma once
+// The pointer half of the event system: keeps one record per mouse button and touch and turns
+// each frame's input into pointer events (EventSystem.h lists the rules).
+
+#include "engine/ui/events/EventData.h"
+
+#include <map>
+
+namespace lk {
+
+class EventSystem;
+
+class PointerInput {
+public:
+    void process(EventSystem& system, const Input& input);
+    const PointerEventData* find(int pointerId) const;
+    // Forgets every pointer, sending exits to what they hovered.
+    void reset();
+
+private:
+    PointerEventData& record(EventSystem& system, int pointerId);
+    void processMouse(EventSystem& system, const Input& input);
+    void processTouches(EventSystem& system, const Input& input);
+    // One pointer's press and release of this frame (dragging is handled after hover).
+    void processButton(EventSystem& system, PointerEventData& d, bool pressed, bool released);
+    void press(EventSystem& system, PointerEventData& d);
+    void release(PointerEventData& d);
+    void processDrag(EventSystem& system, PointerEventData& d);
+    void raycast(EventSystem& system, PointerEventData& d);
+
+    std::map<int, PointerEventData> pointers_;
+    Vec2 lastMouse_;
+    bool mouseSeen_ = false;
+};
+
+// Sends exits to the objects `d` hovered that are not above `target`, and enters to `target`
+// and its ancestors up to what they share.
+void handlePointerExitAndEnter(PointerEventData& d, SceneObject* target);
+
+} // namespace lk
