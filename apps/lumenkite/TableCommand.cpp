@@ -72,17 +72,20 @@ int buildTable(const TableOptions& options) {
     if (!source) {
         return fail("build", source.error());
     }
-    lk::Result<std::string> table = type->build(*source, *format);
+    lk::Result<TableTool::BuiltTable> table = type->build(*source, *format);
     if (!table) {
         return fail("build", options.input + ": " + table.error() + " (nothing was written)");
     }
-    lk::Result<void> written = lk::fs::writeFileAtomic(options.output, *table);
+    for (const std::string& warning : table->warnings) {
+        std::fprintf(stderr, "lumenkite table build: warning: %s: %s\n", options.input.c_str(),
+                     warning.c_str());
+    }
+    lk::Result<void> written = lk::fs::writeFileAtomic(options.output, table->bytes);
     if (!written) {
         return fail("build", written.error());
     }
-    const TableTool::TableDump check = type->dump(*table);
-    std::printf("%s: %zu %s records, %zu bytes\n", options.output.c_str(), check.records,
-                std::string(type->name).c_str(), table->size());
+    std::printf("%s: %zu %s records, %zu bytes\n", options.output.c_str(), table->records,
+                std::string(type->name).c_str(), table->bytes.size());
     return 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <exception>
+#include <fmt/format.h>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,17 +17,43 @@ namespace lumenkite::TableTool {
 
 namespace {
 
+// Every Id used by more than one record, with the records that use it.
 template <class T>
-lk::Result<std::string> build(std::string_view source, TableSourceFormat format) {
+std::vector<std::string> sharedIds(const TableSourceRecords<T>& read) {
+    std::map<std::int32_t, std::vector<std::size_t>> byId;
+    for (std::size_t i = 0; i < read.records.size(); ++i) {
+        byId[read.records[i].Id].push_back(i);
+    }
+    std::vector<std::string> warnings;
+    for (const auto& [id, records] : byId) {
+        if (records.size() < 2) {
+            continue;
+        }
+        std::string where;
+        for (std::size_t i : records) {
+            where += (where.empty() ? "" : ", ") + read.where[i];
+        }
+        warnings.push_back(
+            fmt::format("Id {} is used by {}; a lookup by Id finds the last", id, where));
+    }
+    return warnings;
+}
+
+template <class T>
+lk::Result<BuiltTable> build(std::string_view source, TableSourceFormat format) {
     lk::Result<TableSourceRecords<T>> read = readTableSource<T>(source, format);
     if (!read) {
         return lk::makeError(read.error());
     }
+    BuiltTable built;
     try {
-        return encodeBeanTable(read->records, &read->where);
+        built.bytes = encodeBeanTable(read->records, &read->where);
     } catch (const TableWriteError& e) {
         return lk::makeError(e.what());
     }
+    built.records = read->records.size();
+    built.warnings = sharedIds(*read);
+    return built;
 }
 
 template <class T>

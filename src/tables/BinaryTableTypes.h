@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumenkite::TableTool {
 
@@ -21,9 +22,17 @@ struct TableDump {
     std::optional<std::string> error;
 };
 
+// A table written from source records.
+struct BuiltTable {
+    std::string bytes;
+    std::size_t records = 0;
+    // Not errors, but likely mistakes: records that share an Id (lookups find the later one).
+    std::vector<std::string> warnings;
+};
+
 struct BinaryTableType {
     std::string_view name;
-    lk::Result<std::string> (*build)(std::string_view source, TableSourceFormat format) = nullptr;
+    lk::Result<BuiltTable> (*build)(std::string_view source, TableSourceFormat format) = nullptr;
     TableDump (*dump)(std::string tableBytes) = nullptr;
 };
 

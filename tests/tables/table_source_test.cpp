@@ -90,28 +90,44 @@ TEST(TableSourceTest, DumpOfABuiltTableBuildsTheSameTable) {
     for (const TableTool::BinaryTableType& type : TableTool::binaryTableTypes()) {
         const std::string csv = type.name == "AI_level" ? "Id,Low,T3\n7,a|b,\n-3,,\xE4\xB8\xAD\n"
                                                         : "Id,Notes\n7,\"x, y\"\n-3,\n";
-        lk::Result<std::string> built = type.build(csv, TableSourceFormat::Csv);
+        lk::Result<TableTool::BuiltTable> built = type.build(csv, TableSourceFormat::Csv);
         ASSERT_TRUE(built) << type.name << ": " << built.error();
-        const TableTool::TableDump dump = type.dump(*built);
+        EXPECT_EQ(built->records, 2u);
+        EXPECT_TRUE(built->warnings.empty());
+        const TableTool::TableDump dump = type.dump(built->bytes);
         EXPECT_FALSE(dump.error) << *dump.error;
         EXPECT_EQ(dump.records, 2u);
-        lk::Result<std::string> again = type.build(dump.json, TableSourceFormat::Json);
+        lk::Result<TableTool::BuiltTable> again = type.build(dump.json, TableSourceFormat::Json);
         ASSERT_TRUE(again) << type.name << ": " << again.error() << "\n" << dump.json;
-        EXPECT_EQ(*again, *built) << type.name;
+        EXPECT_EQ(again->bytes, built->bytes) << type.name;
     }
 }
 
 TEST(TableSourceTest, DumpOfATruncatedTableKeepsTheWholeRecordsAndSaysWhy) {
     const TableTool::BinaryTableType* type = TableTool::findBinaryTableType("AI_skillList");
     ASSERT_NE(type, nullptr);
-    lk::Result<std::string> built = type->build("Id,Notes\n1,one\n2,two\n", TableSourceFormat::Csv);
+    lk::Result<TableTool::BuiltTable> built =
+        type->build("Id,Notes\n1,one\n2,two\n", TableSourceFormat::Csv);
     ASSERT_TRUE(built) << built.error();
-    const TableTool::TableDump dump = type->dump(built->substr(0, built->size() - 1));
+    const TableTool::TableDump dump = type->dump(built->bytes.substr(0, built->bytes.size() - 1));
     EXPECT_EQ(dump.records, 1u);
     EXPECT_EQ(dump.json, "[\n{\"Id\":1,\"Notes\":\"one\"}\n]\n");
     ASSERT_TRUE(dump.error);
     EXPECT_NE(dump.error->find("ends at byte"), std::string::npos) << *dump.error;
     EXPECT_EQ(TableTool::findBinaryTableType("AI_other"), nullptr);
+}
+
+TEST(TableSourceTest, BuildWarnsOfRecordsThatShareAnId) {
+    const TableTool::BinaryTableType* type = TableTool::findBinaryTableType("AI_level");
+    ASSERT_NE(type, nullptr);
+    lk::Result<TableTool::BuiltTable> built =
+        type->build("Id\n4\n5\n4\n5\n4\n6\n", TableSourceFormat::Csv);
+    ASSERT_TRUE(built) << built.error();
+    EXPECT_EQ(built->records, 6u);
+    EXPECT_EQ(built->warnings,
+              (std::vector<std::string>{
+                  "Id 4 is used by line 2, line 4, line 6; a lookup by Id finds the last",
+                  "Id 5 is used by line 3, line 5; a lookup by Id finds the last"}));
 }
 
 } // namespace
