@@ -77,6 +77,11 @@ int run(const RunOptions& options) {
                     "/ProjectSettings/project.json lists no scenes to start with");
     }
 
+    if (ProjectSetting::LoaderTypeOverride == std::optional(ResLoaderType::Assetbundle) &&
+        *platform == lk::app::Platform::Desktop) {
+        return fail("bundles are built for a device platform: add --platform android (or the "
+                    "platform `lumenkite pack --platform` built for)");
+    }
     lk::app::Application app(settings->folder, *platform);
     if (!options.language.empty()) {
         auto language = lk::app::parseSystemLanguage(options.language);
