@@ -1,5 +1,7 @@
 #include "components/OutMask.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/VertexHelper.h"
+#include "engine/ui/events/GraphicHitTest.h"
 #include "support/UiComponentFixture.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,31 @@ TEST_F(OutMaskTest, LetsTouchesInsideTheTargetThroughOnlyWhenItMayBePierced) {
         EXPECT_EQ(mask->isRaycastLocationValid(c.point, nullptr), c.maskTakesIt);
         // The graphic's own hit test consults the filter.
         EXPECT_EQ(mask->raycast(c.point, nullptr), c.maskTakesIt);
+    }
+}
+
+// Through the UI hit test: a button under a full-screen mask drawn above it.
+TEST_F(OutMaskTest, APierceableMaskLetsTheHitTestReachTheTargetBeneath) {
+    lk::Image* button = target->sceneObject()->addComponent<lk::Image>();
+    makeMask().SetTarget(target);
+    frames(1);
+    struct Case {
+        bool canPierce;
+        Vec2 point;
+        lk::Graphic* topmost;
+    };
+    const Case cases[] = {
+        {true, {450, 320}, button},
+        {true, {250, 200}, mask},
+        {false, {450, 320}, mask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pierce " << c.canPierce << " at " << c.point.x);
+        mask->CanPierce = c.canPierce;
+        std::vector<lk::RaycastResult> hits;
+        lk::raycastGraphics(c.point, hits);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().graphic.get(), c.topmost);
     }
 }
 
