@@ -9,6 +9,13 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/GridLayout.h"
 #include "engine/ui/layout/VerticalLayout.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Dropdown.h"
+#include "engine/ui/widgets/EventTrigger.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/Slider.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "engine/ui/widgets/ToggleGroup.h"
 
 namespace lk {
 
@@ -23,6 +30,14 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<EventSystem>();
     registry.add<GridLayout>();
     registry.add<VerticalLayout>();
+    registry.add<Selectable>();
+    registry.add<Button>();
+    registry.add<Toggle>();
+    registry.add<ToggleGroup>();
+    registry.add<InputField>();
+    registry.add<Dropdown>();
+    registry.add<Slider>();
+    registry.add<EventTrigger>();
 }
 
 } // namespace lk
