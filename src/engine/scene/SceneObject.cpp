@@ -12,7 +12,9 @@ namespace lk {
 SceneObject::SceneObject(std::string name, bool uiRect) : Object(std::move(name)) {
     std::unique_ptr<Transform> t;
     if (uiRect) {
-        t = std::make_unique<UIRect>();
+        auto r = std::make_unique<UIRect>();
+        uiRect_ = r.get();
+        t = std::move(r);
     } else {
         t = std::make_unique<Transform>();
     }
@@ -62,7 +64,7 @@ SceneObject* SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
 }
 
 UIRect* SceneObject::uiRect() const {
-    return dynamic_cast<UIRect*>(transform_);
+    return uiRect_;
 }
 
 UIRect& SceneObject::makeUIRect() {
@@ -77,6 +79,7 @@ UIRect& SceneObject::makeUIRect() {
     UIRect& ref = *rect;
     components_[0] = std::move(rect);
     transform_ = &ref;
+    uiRect_ = &ref;
     ref.setLocalPosition(position);
     return ref;
 }

@@ -150,6 +150,7 @@ private:
     void removeComponent(Component& component);
 
     Transform* transform_ = nullptr;
+    UIRect* uiRect_ = nullptr; // transform_ when it is a UI rectangle; asked for on every layout
     std::vector<std::unique_ptr<Component>> components_; // [0] is the transform
     std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* parent_ = nullptr;
