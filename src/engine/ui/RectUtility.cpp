@@ -23,6 +23,49 @@ Ray rayThrough(Vec2 screen, const Camera* camera) {
     return Ray({screen.x, screen.y, kOverlayRayStart}, {0, 0, 1});
 }
 
+// A transform's world position, rotation and scale, composed in one walk up its parents (the
+// same arithmetic as Transform's own accessors, which walk once per value).
+struct WorldFrame {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+};
+
+bool isIdentity(const Quat& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0;
+}
+
+WorldFrame worldFrame(const Transform& t) {
+    constexpr std::size_t kMaxInline = 32;
+    const Transform* chain[kMaxInline];
+    std::vector<const Transform*> deep;
+    std::size_t n = 0;
+    for (const Transform* x = &t; x != nullptr; x = x->parent()) {
+        if (n < kMaxInline) {
+            chain[n] = x;
+        } else {
+            if (deep.empty()) {
+                deep.assign(chain, chain + kMaxInline);
+            }
+            deep.push_back(x);
+        }
+        ++n;
+    }
+    WorldFrame f;
+    for (std::size_t i = n; i-- > 0;) {
+        const Transform* x = n <= kMaxInline ? chain[i] : deep[i];
+        Quat local = x->localRotation();
+        Vec3 offset = scale(f.scale, x->localPosition());
+        // Most UI is unrotated: skip the quaternion work then.
+        f.position = f.position + (isIdentity(f.rotation) ? offset : f.rotation.rotate(offset));
+        if (!isIdentity(local)) {
+            f.rotation = f.rotation * local;
+        }
+        f.scale = scale(f.scale, x->localScale());
+    }
+    return f;
+}
+
 } // namespace
 
 Vec2 screenSize() {
@@ -35,36 +78,42 @@ Vec2 screenSize() {
     return {1280, 720};
 }
 
-std::optional<Vec3> screenPointToWorldPointInRectangle(const UIRect& rect, Vec2 screen,
-                                                       const Camera* camera) {
+std::optional<RectPoint> screenPointToRectanglePoint(const UIRect& rect, Vec2 screen,
+                                                     const Camera* camera) {
+    WorldFrame f = worldFrame(rect);
+    if (f.scale.x == 0 || f.scale.y == 0) {
+        return std::nullopt; // a collapsed rectangle has no local space
+    }
     Ray ray = rayThrough(screen, camera);
-    Vec3 normal = rect.rotation().rotate({0, 0, -1});
+    Vec3 normal = isIdentity(f.rotation) ? Vec3{0, 0, -1} : f.rotation.rotate({0, 0, -1});
     float facing = dot(ray.direction, normal);
     if (std::fabs(facing) < 1e-6f) {
         return std::nullopt; // the plane is edge-on to the ray
     }
-    float distance = dot(rect.position() - ray.origin, normal) / facing;
+    float distance = dot(f.position - ray.origin, normal) / facing;
     if (!(distance >= 0) || !std::isfinite(distance)) {
         return std::nullopt;
     }
-    return ray.pointAt(distance);
+    Vec3 world = ray.pointAt(distance);
+    Vec3 v = isIdentity(f.rotation) ? world - f.position
+                                    : f.rotation.inverse().rotate(world - f.position);
+    Vec2 local{v.x / f.scale.x, v.y / f.scale.y};
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
+        return std::nullopt;
+    }
+    return RectPoint{world, local};
+}
+
+std::optional<Vec3> screenPointToWorldPointInRectangle(const UIRect& rect, Vec2 screen,
+                                                       const Camera* camera) {
+    std::optional<RectPoint> p = screenPointToRectanglePoint(rect, screen, camera);
+    return p ? std::optional<Vec3>(p->world) : std::nullopt;
 }
 
 std::optional<Vec2> screenPointToLocalPointInRectangle(const UIRect& rect, Vec2 screen,
                                                        const Camera* camera) {
-    std::optional<Vec3> world = screenPointToWorldPointInRectangle(rect, screen, camera);
-    if (!world) {
-        return std::nullopt;
-    }
-    Vec3 scale = rect.lossyScale();
-    if (scale.x == 0 || scale.y == 0) {
-        return std::nullopt; // a collapsed rectangle has no local space
-    }
-    Vec3 local = rect.inverseTransformPoint(*world);
-    if (!std::isfinite(local.x) || !std::isfinite(local.y)) {
-        return std::nullopt;
-    }
-    return local.xy();
+    std::optional<RectPoint> p = screenPointToRectanglePoint(rect, screen, camera);
+    return p ? std::optional<Vec2>(p->local) : std::nullopt;
 }
 
 bool rectangleContainsScreenPoint(const UIRect& rect, Vec2 screen, const Camera* camera) {

@@ -25,6 +25,16 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
+// Where a screen point's ray meets a rectangle's plane, in world space and in the rectangle's
+// local space (relative to its pivot).
+struct RectPoint {
+    Vec3 world;
+    Vec2 local;
+};
+// Nothing when the ray misses the plane or the rectangle is collapsed (a zero scale).
+std::optional<RectPoint> screenPointToRectanglePoint(const UIRect& rect, Vec2 screen,
+                                                     const Camera* camera);
+
 // The screen size in pixels: the running application's, else 1280x720 (tools and tests).
 Vec2 screenSize();
 

@@ -30,33 +30,70 @@ std::vector<std::size_t> hierarchyPath(const SceneObject* o) {
     return path;
 }
 
-std::optional<Hit> hitTest(Graphic& g, Vec2 screen) {
+// What one raycast learns about canvases, kept for the graphics that follow: graphics are
+// mostly registered beside their siblings, so the last parent and canvas usually repeat.
+struct CanvasCache {
+    const SceneObject* parent = nullptr;
+    Canvas* parentCanvas = nullptr;
+    Canvas* canvas = nullptr;
+    bool usable = false;
+    Camera* camera = nullptr;
+    int sortingOrder = 0;
+
+    // Objects that carry a canvas: few, so a graphic's own object is checked without a cast.
+    std::vector<std::pair<const SceneObject*, Canvas*>> owners;
+
+    CanvasCache() {
+        for (Canvas* c : Canvas::all()) {
+            owners.emplace_back(c->sceneObject(), c);
+        }
+    }
+
+    Canvas* canvasOf(const Graphic& g) {
+        const SceneObject* o = g.sceneObject();
+        for (const auto& [owner, c] : owners) {
+            if (owner == o) {
+                return c;
+            }
+        }
+        if (o->parent() != parent) {
+            parent = o->parent();
+            parentCanvas = lk::canvasOf(parent);
+        }
+        return parentCanvas;
+    }
+
+    // Whether graphics under `c` can be hit at `screen`, and through which camera.
+    bool prepare(Canvas* c, Vec2 screen) {
+        if (c == canvas) {
+            return usable;
+        }
+        canvas = c;
+        camera = c->eventCamera();
+        sortingOrder = c->effectiveSortingOrder();
+        usable = c->isActiveAndEnabled();
+        if (c->effectiveRenderMode() == RenderMode::WorldSpace && camera == nullptr) {
+            usable = false;
+        }
+        if (camera != nullptr && !camera->pixelRect().contains(screen)) {
+            usable = false;
+        }
+        return usable;
+    }
+};
+
+std::optional<Hit> hitTest(Graphic& g, Vec2 screen, CanvasCache& cache) {
     if (!g.raycastTarget || !g.isDrawn()) {
         return std::nullopt;
     }
     UIRect* rect = g.rectTransform();
-    Canvas* canvas = rect != nullptr ? g.canvas() : nullptr;
-    if (canvas == nullptr || !canvas->isActiveAndEnabled()) {
+    Canvas* canvas = rect != nullptr ? cache.canvasOf(g) : nullptr;
+    if (canvas == nullptr || !cache.prepare(canvas, screen)) {
         return std::nullopt;
     }
-    RenderMode mode = canvas->effectiveRenderMode();
-    Camera* camera = canvas->eventCamera();
-    if (mode == RenderMode::WorldSpace && camera == nullptr) {
-        return std::nullopt;
-    }
-    if (camera != nullptr && !camera->pixelRect().contains(screen)) {
-        return std::nullopt;
-    }
-    std::optional<Vec3> world = screenPointToWorldPointInRectangle(*rect, screen, camera);
-    if (!world) {
-        return std::nullopt;
-    }
-    Vec3 scale = rect->lossyScale();
-    if (scale.x == 0 || scale.y == 0 ||
-        !rect->rect().contains(rect->inverseTransformPoint(*world).xy())) {
-        return std::nullopt;
-    }
-    if (!g.raycast(screen, camera)) {
+    Camera* camera = cache.camera;
+    std::optional<RectPoint> p = screenPointToRectanglePoint(*rect, screen, camera);
+    if (!p || !rect->rect().contains(p->local) || !g.raycast(screen, camera)) {
         return std::nullopt;
     }
     Hit h;
@@ -65,12 +102,12 @@ std::optional<Hit> hitTest(Graphic& g, Vec2 screen) {
     h.result.graphic = &g;
     h.result.eventCamera = camera;
     h.result.screenPosition = screen;
-    h.result.worldPosition = *world;
-    h.result.sortingOrder = canvas->effectiveSortingOrder();
+    h.result.worldPosition = p->world;
+    h.result.sortingOrder = cache.sortingOrder;
     h.overlay = camera == nullptr;
     if (camera != nullptr) {
         h.cameraDepth = camera->depth;
-        h.result.distance = dot(*world - camera->transform()->position(), camera->forward());
+        h.result.distance = dot(p->world - camera->transform()->position(), camera->forward());
     }
     return h;
 }
@@ -80,8 +117,9 @@ std::optional<Hit> hitTest(Graphic& g, Vec2 screen) {
 void raycastGraphics(Vec2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
     std::vector<Hit> hits;
+    CanvasCache cache;
     for (Graphic* g : Graphic::all()) {
-        if (std::optional<Hit> h = hitTest(*g, screenPoint)) {
+        if (std::optional<Hit> h = hitTest(*g, screenPoint, cache)) {
             hits.push_back(*h);
         }
     }
