@@ -29,6 +29,12 @@ if(NOT TARGET PkgConfig::LIBZIP)
   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
 
+# Lua 5.4 in its C++ build: a script error unwinds C++ frames as an exception, so destructors run
+# when an error crosses the bridge (the C build would longjmp over them).
+if(NOT TARGET PkgConfig::LUA)
+  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+endif()
+
 if(LK_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

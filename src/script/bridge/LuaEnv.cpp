@@ -1,0 +1,131 @@
+#include "script/bridge/LuaEnv.h"
+
+#include "engine/log/Log.h"
+#include "script/bridge/LuaObjects.h"
+
+namespace lumenkite::lua {
+
+namespace {
+constexpr const char* kEnvKey = "lumenkite.env";
+}
+
+LuaEnv::LuaEnv() : core_(std::make_shared<EnvCore>()) {
+    lua_State* L = luaL_newstate();
+    if (L == nullptr) {
+        throw std::runtime_error("cannot create a Lua state (out of memory)");
+    }
+    core_->L = L;
+    core_->self = core_;
+    *static_cast<EnvCore**>(lua_getextraspace(L)) = core_.get();
+    luaL_openlibs(L);
+    lua_pushlightuserdata(L, this);
+    lua_setfield(L, LUA_REGISTRYINDEX, kEnvKey);
+    lua_register(L, "print", &LuaEnv::print);
+}
+
+LuaEnv::~LuaEnv() {
+    Dispose();
+}
+
+void LuaEnv::Dispose() {
+    if (core_ && core_->L != nullptr) {
+        core_->closing = true;
+        lua_close(core_->L);
+        core_->L = nullptr;
+    }
+    core_.reset();
+}
+
+void LuaEnv::AddLoader(ModuleLoader loader) {
+    lua_State* L = state();
+    bool first = !loader_;
+    loader_ = std::move(loader);
+    if (!first) {
+        return;
+    }
+    // package.searchers: insert ours at position 2, after the preload searcher.
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "searchers");
+    lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
+    for (lua_Integer i = count; i >= 2; --i) {
+        lua_rawgeti(L, -1, i);
+        lua_rawseti(L, -2, i + 1);
+    }
+    lua_pushcfunction(L, &LuaEnv::searchModule);
+    lua_rawseti(L, -2, 2);
+    lua_pop(L, 2);
+}
+
+int LuaEnv::searchModule(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kEnvKey);
+    auto* env = static_cast<LuaEnv*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    std::string name = luaL_checkstring(L, 1);
+    std::optional<std::string> bytes;
+    {
+        std::string failure;
+        try {
+            if (env != nullptr && env->loader_) {
+                bytes = env->loader_(name);
+            }
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) {
+            return luaL_error(L, "module '%s': %s", name.c_str(), failure.c_str());
+        }
+    }
+    if (!bytes) {
+        lua_pushfstring(L, "no asset '%s' for the host's loader", name.c_str());
+        return 1;
+    }
+    std::string chunkName = "@" + name;
+    if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) != LUA_OK) {
+        return lua_error(L); // the syntax error, naming the module
+    }
+    lua_pushstring(L, name.c_str());
+    return 2;
+}
+
+int LuaEnv::print(lua_State* L) {
+    int n = lua_gettop(L);
+    std::string line;
+    for (int i = 1; i <= n; ++i) {
+        std::size_t size = 0;
+        const char* text = luaL_tolstring(L, i, &size);
+        if (i > 1) {
+            line += '\t';
+        }
+        line.append(text, size);
+        lua_pop(L, 1);
+    }
+    lk::log::info("{}", line);
+    return 0;
+}
+
+lk::Result<void> LuaEnv::DoString(std::string_view chunk, const std::string& chunkName) {
+    lua_State* L = state();
+    lua_pushcfunction(L, messageHandler);
+    int handler = lua_gettop(L);
+    int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str());
+    if (status == LUA_OK) {
+        status = lua_pcall(L, 0, 0, handler);
+    }
+    if (status != LUA_OK) {
+        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+        lua_settop(L, handler - 1);
+        return lk::makeError(message);
+    }
+    lua_settop(L, handler - 1);
+    return {};
+}
+
+LuaFunction LuaEnv::Global(const char* name) const {
+    lua_State* L = state();
+    lua_getglobal(L, name);
+    LuaFunction f(L, -1);
+    lua_pop(L, 1);
+    return f;
+}
+
+} // namespace lumenkite::lua

@@ -1,0 +1,53 @@
+#pragma once
+// One Lua environment: a Lua 5.4 state with the standard libraries, `print` writing
+// information lines to the engine log, and an optional module loader of the host's own.
+//
+// Everything that runs script code runs it protected: an error gives a failed Result carrying
+// the Lua message and traceback, never an exception out of these calls.
+
+#include "engine/text/Result.h"
+#include "script/bridge/LuaEnvCore.h"
+#include "script/bridge/LuaFunction.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumenkite::lua {
+
+class LuaEnv {
+public:
+    // Gives a required module's bytes, or none when this loader does not have it. The name may
+    // be changed (it becomes the name the chunk is loaded under).
+    using ModuleLoader = std::function<std::optional<std::string>(std::string& name)>;
+
+    LuaEnv();
+    ~LuaEnv();
+    LuaEnv(const LuaEnv&) = delete;
+    LuaEnv& operator=(const LuaEnv&) = delete;
+
+    lua_State* state() const { return core_->L; }
+
+    // Tried by `require` right after the preloaded modules, before Lua's own path search.
+    void AddLoader(ModuleLoader loader);
+
+    // Runs `chunk` under `chunkName`; the error message (with traceback) on failure.
+    lk::Result<void> DoString(std::string_view chunk, const std::string& chunkName);
+
+    // The global `name` as a callable; empty when it is not a function.
+    LuaFunction Global(const char* name) const;
+
+    // Closes the state; every callback made from it does nothing from now on.
+    void Dispose();
+
+private:
+    static int searchModule(lua_State* L);
+    static int print(lua_State* L);
+
+    std::shared_ptr<EnvCore> core_;
+    ModuleLoader loader_;
+};
+
+} // namespace lumenkite::lua

@@ -1,0 +1,23 @@
+#pragma once
+// What every piece of the bridge may need of the environment a lua_State belongs to, reachable
+// from any of its threads (coroutines) through the state's extra space. Callbacks hold it weakly,
+// so a callback that outlives its environment does nothing instead of touching a closed state.
+
+#include <lua.hpp>
+#include <memory>
+
+namespace lumenkite::lua {
+
+struct EnvCore {
+    lua_State* L = nullptr; // the main thread
+    bool closing = false;
+    // Owned by the environment; handed out weakly.
+    std::weak_ptr<EnvCore> self;
+};
+
+// The environment of `L` (any of its threads); null for a state the bridge did not make.
+inline EnvCore* envOf(lua_State* L) {
+    return *static_cast<EnvCore**>(lua_getextraspace(L));
+}
+
+} // namespace lumenkite::lua

@@ -1,0 +1,104 @@
+#include "script/bridge/LuaFunction.h"
+
+#include "engine/log/Log.h"
+
+namespace lumenkite::lua {
+
+int messageHandler(lua_State* L) {
+    const char* message = lua_tostring(L, 1);
+    if (message == nullptr) {
+        if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) {
+            return 1;
+        }
+        message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    luaL_traceback(L, L, message, 1);
+    return 1;
+}
+
+bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
+    int functionIndex = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, messageHandler);
+    lua_insert(L, functionIndex);
+    int status = lua_pcall(L, nargs, nresults, functionIndex);
+    if (status != LUA_OK) {
+        const char* message = lua_tostring(L, -1);
+        lk::log::error("{}: {}", what, message ? message : "(no message)");
+        lua_pop(L, 1);
+        lua_remove(L, functionIndex);
+        return false;
+    }
+    lua_remove(L, functionIndex);
+    return true;
+}
+
+LuaFunction::LuaFunction(lua_State* L, int index) {
+    if (!lua_isfunction(L, index)) {
+        return;
+    }
+    *this = anyValue(L, index);
+}
+
+LuaFunction LuaFunction::anyValue(lua_State* L, int index) {
+    LuaFunction out;
+    EnvCore* core = envOf(L);
+    if (core == nullptr || lua_isnoneornil(L, index)) {
+        return out;
+    }
+    auto ref = std::make_shared<Ref>();
+    ref->core = core->self;
+    ref->identity = lua_topointer(L, index);
+    ref->env = core;
+    lua_pushvalue(L, index);
+    ref->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    out.ref_ = std::move(ref);
+    return out;
+}
+
+LuaRef::LuaRef(lua_State* L, int index)
+    : holder_(std::make_shared<LuaFunction>(LuaFunction::anyValue(L, index))) {}
+
+void LuaRef::push(lua_State* L) const {
+    if (holder_) {
+        holder_->push(L);
+    } else {
+        lua_pushnil(L);
+    }
+}
+
+LuaFunction::Ref::~Ref() {
+    if (std::shared_ptr<EnvCore> alive = core.lock(); alive && !alive->closing) {
+        luaL_unref(alive->L, LUA_REGISTRYINDEX, ref);
+    }
+}
+
+lua_State* LuaFunction::prepare() const {
+    if (!ref_) {
+        return nullptr;
+    }
+    std::shared_ptr<EnvCore> alive = ref_->core.lock();
+    if (!alive || alive->closing) {
+        return nullptr;
+    }
+    lua_rawgeti(alive->L, LUA_REGISTRYINDEX, ref_->ref);
+    return alive->L;
+}
+
+void LuaFunction::push(lua_State* L) const {
+    if (!ref_) {
+        lua_pushnil(L);
+        return;
+    }
+    std::shared_ptr<EnvCore> alive = ref_->core.lock();
+    if (!alive || alive->closing || envOf(L) != alive.get()) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
+}
+
+void LuaFunction::reportBadResult(const char* what) {
+    lk::log::error("Lua callback failed: its result is unusable: {}", what);
+}
+
+} // namespace lumenkite::lua

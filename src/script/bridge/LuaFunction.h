@@ -1,0 +1,151 @@
+#pragma once
+// Lua functions held by C++: a reference that keeps the function alive, calls it protected (an
+// error in the script becomes a logged failure with its traceback and a false result, never an
+// exception out of the call) and does nothing once its environment is gone.
+//
+// Two LuaFunction objects made from the same script function are equal, so a subscription made
+// with one can be removed with the other.
+
+#include "script/bridge/LuaEnvCore.h"
+#include "script/bridge/LuaStack.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace lumenkite::lua {
+
+// The message handler of protected calls: the error text with the stack traceback appended.
+int messageHandler(lua_State* L);
+// Calls the function below `nargs` arguments on the top of `L`'s stack, protected; leaves
+// `nresults` results on success. On failure logs "<what>: <message and traceback>" and leaves
+// nothing. True on success.
+bool protectedCall(lua_State* L, int nargs, int nresults, const char* what);
+
+class LuaFunction {
+public:
+    LuaFunction() = default;
+    // The function at `index` of `L` (nil gives an empty LuaFunction).
+    LuaFunction(lua_State* L, int index);
+
+    explicit operator bool() const { return static_cast<bool>(ref_); }
+    // The script function's identity (stable while it is referenced).
+    const void* identity() const { return ref_ ? ref_->identity : nullptr; }
+    const void* environment() const { return ref_ ? ref_->env : nullptr; }
+    bool operator==(const LuaFunction& other) const {
+        return identity() == other.identity() && environment() == other.environment();
+    }
+
+    // Calls the function with `args`; R is void or a type LuaValue can read. A failure (an error
+    // in the script, a result that cannot be read, a closed environment) logs, and gives false
+    // and leaves `out` unchanged.
+    template <class... A>
+    bool call(A&&... args) const {
+        lua_State* L = prepare();
+        if (L == nullptr) {
+            return false;
+        }
+        (pushValue(L, std::forward<A>(args)), ...);
+        return protectedCall(L, static_cast<int>(sizeof...(A)), 0, "Lua callback failed");
+    }
+    // Calls the function with the arguments `pushArgs(L)` pushes (it returns their number).
+    template <class P>
+    bool callWith(P&& pushArgs) const {
+        lua_State* L = prepare();
+        if (L == nullptr) {
+            return false;
+        }
+        int nargs = pushArgs(L);
+        return protectedCall(L, nargs, 0, "Lua callback failed");
+    }
+    template <class R, class... A>
+    bool callFor(R& out, A&&... args) const {
+        lua_State* L = prepare();
+        if (L == nullptr) {
+            return false;
+        }
+        (pushValue(L, std::forward<A>(args)), ...);
+        if (!protectedCall(L, static_cast<int>(sizeof...(A)), 1, "Lua callback failed")) {
+            return false;
+        }
+        bool ok = true;
+        try {
+            out = LuaValue<R>::get(L, -1);
+        } catch (const std::exception& e) {
+            reportBadResult(e.what());
+            ok = false;
+        }
+        lua_pop(L, 1);
+        return ok;
+    }
+
+    // Pushes the function onto `L` (nil when empty or closed).
+    void push(lua_State* L) const;
+
+private:
+    friend class LuaRef;
+    // A reference to any value at `index` (for LuaRef).
+    static LuaFunction anyValue(lua_State* L, int index);
+
+    struct Ref {
+        std::weak_ptr<EnvCore> core;
+        int ref = LUA_NOREF;
+        const void* identity = nullptr;
+        const void* env = nullptr;
+        ~Ref();
+    };
+
+    // Pushes the function onto the main thread and returns it; null when the environment is gone.
+    lua_State* prepare() const;
+    static void reportBadResult(const char* what);
+
+    std::shared_ptr<Ref> ref_;
+};
+
+// Any Lua value held by C++ (a table, a function, a coroutine …), kept alive by the reference.
+class LuaRef {
+public:
+    LuaRef() = default;
+    LuaRef(lua_State* L, int index);
+    // Pushes the value onto `L` (nil when empty or its environment is gone).
+    void push(lua_State* L) const;
+
+private:
+    std::shared_ptr<LuaFunction> holder_; // a LuaFunction's reference works for any value
+    friend class LuaFunction;
+};
+
+template <>
+struct LuaValue<LuaFunction> {
+    static void push(lua_State* L, const LuaFunction& f) { f.push(L); }
+    static LuaFunction get(lua_State* L, int i) {
+        if (!lua_isnoneornil(L, i) && !lua_isfunction(L, i)) {
+            throw ArgumentError(i, "function expected, got " + typeNameAt(L, i));
+        }
+        return LuaFunction(L, i);
+    }
+};
+
+// Script functions as std::function callbacks (empty for nil); the result of a non-void
+// callback is its default value when the call fails.
+template <class R, class... A>
+struct LuaValue<std::function<R(A...)>> {
+    static std::function<R(A...)> get(lua_State* L, int i) {
+        LuaFunction f = LuaValue<LuaFunction>::get(L, i);
+        if (!f) {
+            return {};
+        }
+        if constexpr (std::is_void_v<R>) {
+            return [f](A... args) { f.call(args...); };
+        } else {
+            return [f](A... args) {
+                R out{};
+                f.callFor(out, args...);
+                return out;
+            };
+        }
+    }
+};
+
+} // namespace lumenkite::lua

@@ -1,0 +1,12 @@
+#include "script/wrap/ScriptApi.h"
+
+namespace lumenkite {
+
+void bindScriptApi(lua_State* L) {
+    bindEngineMath(L);
+    bindEngineObjects(L);
+    bindEngineAssets(L);
+    bindLuaMgr(L);
+}
+
+} // namespace lumenkite

@@ -1,0 +1,19 @@
+#pragma once
+// Exposes the system's and the engine's types to a Lua environment: one bind function per wrap
+// file, all called by bindScriptApi. Naming (docs/scripting.md): the system's classes are
+// globals under their own names (LuaMgr, CommonTools …); the engine's are in the global table
+// `lk` (lk.SceneObject, lk.Vector3 …), with the members named as in the C++ headers.
+
+#include <lua.hpp>
+
+namespace lumenkite {
+
+void bindScriptApi(lua_State* L);
+
+// The wrap files.
+void bindLuaMgr(lua_State* L);
+void bindEngineObjects(lua_State* L);
+void bindEngineMath(lua_State* L);
+void bindEngineAssets(lua_State* L);
+
+} // namespace lumenkite
