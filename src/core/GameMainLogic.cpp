@@ -8,6 +8,7 @@
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
+#include "tables/TableMgr.h"
 
 namespace lumenkite {
 
@@ -36,6 +37,7 @@ void GameMainLogic::GameStart() {
     // Fixed order: each module's Init comes only after the one before it is ready.
     mContent->Registe(MsgMgr::Instance());
     mContent->Registe(ResMgr::Instance());
+    mContent->Registe(TableMgr::Instance());
     mContent->Registe(GameSceneMgr::Instance());
     mContent->Start();
 }

@@ -9,6 +9,7 @@
 #include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
 #include "resources/loaders/InstancingLoader.h"
+#include "tables/TableMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
     static void resetModules() {
         MsgMgr::ResetForTesting();
         ResMgr::ResetForTesting();
+        TableMgr::ResetForTesting();
         GameSceneMgr::ResetForTesting();
     }
 
@@ -69,11 +71,11 @@ TEST_F(GameMainLogicTest, StartsTheRuntimeWithTheModulesInOrderAndSurvives) {
     EXPECT_TRUE(main->mContent->isPlaying);
     const std::list<IModule*>& modules = main->mContent->moduleList;
     EXPECT_EQ(modules, (std::list<IModule*>{MsgMgr::Instance(), ResMgr::Instance(),
-                                            GameSceneMgr::Instance()}));
+                                            TableMgr::Instance(), GameSceneMgr::Instance()}));
     EXPECT_EQ(main->sceneObject()->scene(), &player.scenes().survivorScene());
     ASSERT_NE(lk::SceneObject::find("GameContext"), nullptr);
 
-    player.run(4); // one module's Init per frame, then the chain is complete
+    player.run(5); // one module's Init per frame, then the chain is complete
     EXPECT_TRUE(main->mContent->allInit);
 
     player.scenes().registerScene("Other", [](lk::Scene&) {});
