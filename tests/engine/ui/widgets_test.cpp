@@ -260,6 +260,8 @@ TEST_F(WidgetsTest, DropdownOpensItsListAndTakesTheChosenOption) {
     std::vector<Toggle*> items = dropdown->shownItems();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_TRUE(items[0]->isOn());
+    // The list sorts above a panel that comes later in the hierarchy.
+    imageAt(*canvas->sceneObject(), "Cover", {0, 0}, {800, 600});
     frames(1); // the list is laid out
     Vec3 third = items[2]->sceneObject()->transform().position();
     clickAt(third.xy());

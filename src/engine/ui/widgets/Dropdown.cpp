@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/events/EventData.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 namespace lk {
 
 namespace {
+
+constexpr int kListSortingOrder = 30000;
 
 // The path of `inner` below `outer` ("" for outer itself); nothing when it is not inside.
 std::optional<std::string> relativePath(const SceneObject& outer, const SceneObject& inner) {
@@ -126,6 +129,12 @@ bool Dropdown::show() {
             }
         });
         items_.emplace_back(toggle);
+    }
+    // The open list draws, and takes the pointer, above the rest of the UI.
+    if (list->getComponent<Canvas>() == nullptr) {
+        auto* over = list->addComponent<Canvas>();
+        over->overrideSorting = true;
+        over->sortingOrder = kListSortingOrder;
     }
     list->setActive(true);
     list_ = list;

@@ -4,7 +4,8 @@
 //
 // The list is built from `listTemplate`, an inactive object (usually a child of the dropdown)
 // that holds one item: `itemToggle`, a toggle with `itemText`, a label, somewhere inside it. Each
-// opening copies the template beside it and the item once per option. Without a template the
+// opening copies the template beside it (on a canvas of its own that sorts above the rest of the
+// UI) and the item once per option. Without a template the
 // dropdown still holds its options and value; only the list cannot open.
 //
 // The value is an option index, kept within the options (0 without any); onValueChanged is
