@@ -7,6 +7,7 @@
 #include "core/SplashScene.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "resources/ResourceClasses.h"
+#include "ui/UIClasses.h"
 
 namespace lumenkite {
 
@@ -18,6 +19,7 @@ void registerSystemClasses() {
     registry.add<MonoBridge>();
     registerResourceClasses();
     registerComponentClasses();
+    registerUIClasses();
 }
 
 } // namespace lumenkite

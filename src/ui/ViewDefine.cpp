@@ -1,0 +1,9 @@
+#include "ui/ViewDefine.h"
+
+namespace lumenkite {
+
+ViewConfigTable ViewDefine::ReadViewConfig() {
+    return {};
+}
+
+} // namespace lumenkite
