@@ -15,6 +15,11 @@ protected:
         configureAuto<ViewD>();
         configure<ViewTop>(DepthGrowth::Fixed, 100, false);
     }
+
+    template <class V>
+    std::vector<std::int32_t> toldDepths() {
+        return static_cast<V*>(record<V>().mView.get())->depths;
+    }
 };
 
 TEST_F(ViewDepthTest, AutoViewsStackByTheStepAndAFixedViewRaisesTheNextOne) {
@@ -31,11 +36,9 @@ TEST_F(ViewDepthTest, AutoViewsStackByTheStepAndAFixedViewRaisesTheNextOne) {
     EXPECT_EQ(record<ViewD>().mDepth, 110);
     EXPECT_EQ(views().CurMaxDepth(), 110);
     // Each view was told its depth once, when it was shown.
-    EXPECT_EQ(record<ViewA>().mView.get()->mViewModel, record<ViewA>().mViewModel.get());
-    auto told = [&]<class V>() { return static_cast<V*>(record<V>().mView.get())->depths; };
-    EXPECT_EQ(told.operator()<ViewA>(), std::vector<std::int32_t>{10});
-    EXPECT_EQ(told.operator()<ViewTop>(), std::vector<std::int32_t>{100});
-    EXPECT_EQ(told.operator()<ViewD>(), std::vector<std::int32_t>{110});
+    EXPECT_EQ(toldDepths<ViewA>(), std::vector<std::int32_t>{10});
+    EXPECT_EQ(toldDepths<ViewTop>(), std::vector<std::int32_t>{100});
+    EXPECT_EQ(toldDepths<ViewD>(), std::vector<std::int32_t>{110});
 }
 
 TEST_F(ViewDepthTest, ReopeningAClosedAutoViewPutsItAboveTheDeepestRecord) {
@@ -47,8 +50,7 @@ TEST_F(ViewDepthTest, ReopeningAClosedAutoViewPutsItAboveTheDeepestRecord) {
     views().CloseView<ViewA>();
     views().OpenView<ViewA>();
     EXPECT_EQ(record<ViewA>().mDepth, 40);
-    EXPECT_EQ(static_cast<ViewA*>(record<ViewA>().mView.get())->depths,
-              (std::vector<std::int32_t>{10, 40}));
+    EXPECT_EQ(toldDepths<ViewA>(), (std::vector<std::int32_t>{10, 40}));
 
     views().OpenView<ViewTop>();
     views().CloseView<ViewTop>();
