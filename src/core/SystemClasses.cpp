@@ -1,5 +1,7 @@
 #include "core/SystemClasses.h"
 
+#include "analytics/AFManager.h"
+#include "analytics/SDKSrc.h"
 #include "components/ComponentClasses.h"
 #include "core/GameMainLogic.h"
 #include "core/MonoBridge.h"
@@ -17,6 +19,8 @@ void registerSystemClasses() {
     registry.add<ProjectSetting>();
     registry.add<GameMainLogic>();
     registry.add<MonoBridge>();
+    registry.add<SDKSrc>();
+    registry.add<AFManager>();
     registerResourceClasses();
     registerComponentClasses();
     registerUIClasses();

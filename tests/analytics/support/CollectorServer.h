@@ -1,0 +1,68 @@
+#pragma once
+// A local stand-in for the analytics collector and the attribution service: an HTTP/1.1 server
+// on 127.0.0.1 that records every request and answers each with the status the test sets (and
+// an optional body), one request per connection.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumenkite::test {
+
+struct ReceivedRequest {
+    std::string method;
+    std::string path;
+    std::string headerLines; // as received, "Name: value\r\n" each
+    std::string body;
+};
+
+class CollectorServer {
+public:
+    CollectorServer();
+    ~CollectorServer();
+    CollectorServer(const CollectorServer&) = delete;
+    CollectorServer& operator=(const CollectorServer&) = delete;
+
+    // "http://127.0.0.1:<port><path>"
+    std::string url(const std::string& path) const;
+    // The answer to later requests.
+    void answer(int status, std::string body = "{}");
+
+    std::vector<ReceivedRequest> requests() const;
+    std::size_t requestCount() const;
+
+    // A URL on 127.0.0.1 where nothing listens.
+    static std::string unreachableUrl(const std::string& path);
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+
+    int listenFd_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    mutable std::mutex mutex_;
+    int status_ = 200;
+    std::string body_ = "{}";
+    std::vector<ReceivedRequest> received_;
+    std::vector<std::thread> connections_;
+};
+
+// A fresh, empty folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& str() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace lumenkite::test
