@@ -4,6 +4,7 @@
 #include "components/GameObjectIndex.h"
 #include "components/Guide_Circle.h"
 #include "components/ImageFit.h"
+#include "components/LanguageComponent.h"
 #include "components/MaskImage.h"
 #include "components/OrderFit.h"
 #include "components/OutMask.h"
@@ -28,6 +29,7 @@ void registerComponentClasses() {
     registry.add<ScreenFit>();
     registry.add<ImageFit>();
     registry.add<OrderFit>();
+    registry.add<LanguageComponent>();
 }
 
 } // namespace lumenkite

@@ -7,6 +7,8 @@ void bindScriptApi(lua_State* L) {
     bindEngineObjects(L);
     bindEngineAssets(L);
     bindLuaMgr(L);
+    bindLanguageComponent(L);
+    bindJson(L);
 }
 
 } // namespace lumenkite

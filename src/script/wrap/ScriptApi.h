@@ -15,5 +15,7 @@ void bindLuaMgr(lua_State* L);
 void bindEngineObjects(lua_State* L);
 void bindEngineMath(lua_State* L);
 void bindEngineAssets(lua_State* L);
+void bindLanguageComponent(lua_State* L);
+void bindJson(lua_State* L);
 
 } // namespace lumenkite
