@@ -8,6 +8,7 @@
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
+#include "script/LuaMgr.h"
 #include "tables/TableMgr.h"
 
 namespace lumenkite {
@@ -39,6 +40,7 @@ void GameMainLogic::GameStart() {
     mContent->Registe(ResMgr::Instance());
     mContent->Registe(TableMgr::Instance());
     mContent->Registe(GameSceneMgr::Instance());
+    mContent->Registe(LuaMgr::Instance());
     mContent->Start();
 }
 

@@ -1,6 +1,7 @@
 #include "core/GameDefine.h"
 #include "core/GameMainLogic.h"
 #include "core/ProjectSetting.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/log/Log.h"
 #include "engine/object/Handle.h"
 #include "engine/player/Player.h"
@@ -9,8 +10,11 @@
 #include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
 #include "resources/loaders/InstancingLoader.h"
+#include "script/LuaMgr.h"
 #include "tables/TableMgr.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace lumenkite;
@@ -24,15 +28,14 @@ protected:
         resetModules();
         GameDefine::SetCurrentLanguage(SystemLanguage::English);
     }
-    ~GameMainLogicTest() override {
-        GameDefine::ResetForTests();
-    }
+    ~GameMainLogicTest() override { GameDefine::ResetForTests(); }
 
     static void resetModules() {
         MsgMgr::ResetForTesting();
         ResMgr::ResetForTesting();
         TableMgr::ResetForTesting();
         GameSceneMgr::ResetForTesting();
+        LuaMgr::ResetForTesting();
     }
 
     // The start scene's two components.
@@ -70,12 +73,13 @@ TEST_F(GameMainLogicTest, StartsTheRuntimeWithTheModulesInOrderAndSurvives) {
     ASSERT_NE(main->mContent, nullptr);
     EXPECT_TRUE(main->mContent->isPlaying);
     const std::list<IModule*>& modules = main->mContent->moduleList;
-    EXPECT_EQ(modules, (std::list<IModule*>{MsgMgr::Instance(), ResMgr::Instance(),
-                                            TableMgr::Instance(), GameSceneMgr::Instance()}));
+    EXPECT_EQ(modules,
+              (std::list<IModule*>{MsgMgr::Instance(), ResMgr::Instance(), TableMgr::Instance(),
+                                   GameSceneMgr::Instance(), LuaMgr::Instance()}));
     EXPECT_EQ(main->sceneObject()->scene(), &player.scenes().survivorScene());
     ASSERT_NE(lk::SceneObject::find("GameContext"), nullptr);
 
-    player.run(5); // one module's Init per frame, then the chain is complete
+    player.run(6); // one module's Init per frame, then the chain is complete
     EXPECT_TRUE(main->mContent->allInit);
 
     player.scenes().registerScene("Other", [](lk::Scene&) {});
@@ -162,14 +166,25 @@ TEST_F(GameMainLogicTest, F8AloneMakesTheDebugSceneActive) {
 }
 
 TEST_F(GameMainLogicTest, ExitThenDestroyEndsTheRuntimeTwiceWithoutFailing) {
+    // A project with an entry script, so that the Lua host is up too when the runtime ends.
+    const std::filesystem::path project =
+        std::filesystem::path(::testing::TempDir()) / "game_main_logic_exit";
+    std::filesystem::create_directories(project / "Assets/Resources");
+    std::ofstream(project / "Assets/Resources/MainLogic.lua") << "function Update() end\n";
+    lk::ResourceStore store(project);
+    lk::ResourceStore::setCurrent(&store);
+
     GameMainLogic* main = addMain();
-    player.run(4);
+    player.run(6);
+    EXPECT_TRUE(LuaMgr::Instance()->IsInited());
     main->GameExit();
     EXPECT_FALSE(main->mContent->isPlaying);
     player.destroy(*main->sceneObject());
     player.step();
     EXPECT_FALSE(GameMainLogic::isApplicationRuning);
+    EXPECT_FALSE(LuaMgr::Instance()->IsInited());
     EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
+    lk::ResourceStore::setCurrent(nullptr);
 }
 
 } // namespace
