@@ -2,11 +2,63 @@
 
 #include "engine/scene/SceneObject.h"
 
+#include <vector>
+
 namespace lk {
 
 Transform* Transform::parent() const {
     SceneObject* owner = sceneObject();
     return owner != nullptr && owner->parent() != nullptr ? &owner->parent()->transform() : nullptr;
+}
+
+Vec3 WorldFrame::toWorld(Vec3 local) const {
+    return position + rotation.rotate(lk::scale(scale, local));
+}
+
+Vec3 WorldFrame::toLocal(Vec3 world) const {
+    Vec3 v = rotation.inverse().rotate(world - position);
+    return {scale.x != 0 ? v.x / scale.x : 0, scale.y != 0 ? v.y / scale.y : 0,
+            scale.z != 0 ? v.z / scale.z : 0};
+}
+
+namespace {
+
+bool isIdentity(const Quat& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0;
+}
+
+} // namespace
+
+WorldFrame Transform::worldFrame() const {
+    // The chain from this transform up to its root, then composed from the root down; most
+    // hierarchies are shallow enough for the inline array.
+    constexpr std::size_t kMaxInline = 32;
+    const Transform* chain[kMaxInline];
+    std::vector<const Transform*> deep;
+    std::size_t n = 0;
+    for (const Transform* x = this; x != nullptr; x = x->parent()) {
+        if (n < kMaxInline) {
+            chain[n] = x;
+        } else {
+            if (deep.empty()) {
+                deep.assign(chain, chain + kMaxInline);
+            }
+            deep.push_back(x);
+        }
+        ++n;
+    }
+    WorldFrame f;
+    for (std::size_t i = n; i-- > 0;) {
+        const Transform* x = n <= kMaxInline ? chain[i] : deep[i];
+        Vec3 offset = lk::scale(f.scale, x->localPosition_);
+        // Most UI is unrotated: skip the quaternion work then.
+        f.position = f.position + (isIdentity(f.rotation) ? offset : f.rotation.rotate(offset));
+        if (!isIdentity(x->localRotation_)) {
+            f.rotation = f.rotation * x->localRotation_;
+        }
+        f.scale = lk::scale(f.scale, x->localScale_);
+    }
+    return f;
 }
 
 Vec3 Transform::position() const {
@@ -20,8 +72,7 @@ void Transform::setPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p != nullptr ? p->rotation() * localRotation_ : localRotation_;
+    return worldFrame().rotation;
 }
 
 void Transform::setRotation(Quat world) {
@@ -30,18 +81,15 @@ void Transform::setRotation(Quat world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p != nullptr ? scale(p->lossyScale(), localScale_) : localScale_;
+    return worldFrame().scale;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation().rotate(scale(lossyScale(), local));
+    return worldFrame().toWorld(local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 v = rotation().inverse().rotate(world - position());
-    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+    return worldFrame().toLocal(world);
 }
 
 } // namespace lk

@@ -7,6 +7,17 @@
 
 namespace lk {
 
+// A transform's place in the world: where its origin is, how it is turned and how large it is.
+struct WorldFrame {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+
+    Vec3 toWorld(Vec3 local) const;
+    // Axes of zero scale map to 0.
+    Vec3 toLocal(Vec3 world) const;
+};
+
 class Transform : public Component {
     LK_CLASS(Transform, Component)
 public:
@@ -26,6 +37,10 @@ public:
     Quat rotation() const;
     void setRotation(Quat world);
     Vec3 lossyScale() const;
+
+    // Position, rotation and scale in the world, worked out in one walk up the parents; take it
+    // once when converting several points.
+    WorldFrame worldFrame() const;
 
     // Converts between this transform's local space and world space.
     Vec3 transformPoint(Vec3 local) const;

@@ -102,9 +102,10 @@ void UIRect::setSizeWithCurrentAnchors(int axis, float size) {
 
 std::array<Vec3, 4> UIRect::worldCorners() const {
     Rect r = rect();
-    return {transformPoint({r.x, r.y, 0}), transformPoint({r.x, r.y + r.height, 0}),
-            transformPoint({r.x + r.width, r.y + r.height, 0}),
-            transformPoint({r.x + r.width, r.y, 0})};
+    WorldFrame frame = worldFrame();
+    return {frame.toWorld({r.x, r.y, 0}), frame.toWorld({r.x, r.y + r.height, 0}),
+            frame.toWorld({r.x + r.width, r.y + r.height, 0}),
+            frame.toWorld({r.x + r.width, r.y, 0})};
 }
 
 } // namespace lk

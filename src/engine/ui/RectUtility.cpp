@@ -23,47 +23,8 @@ Ray rayThrough(Vec2 screen, const Camera* camera) {
     return Ray({screen.x, screen.y, kOverlayRayStart}, {0, 0, 1});
 }
 
-// A transform's world position, rotation and scale, composed in one walk up its parents (the
-// same arithmetic as Transform's own accessors, which walk once per value).
-struct WorldFrame {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale{1, 1, 1};
-};
-
 bool isIdentity(const Quat& q) {
     return q.x == 0 && q.y == 0 && q.z == 0;
-}
-
-WorldFrame worldFrame(const Transform& t) {
-    constexpr std::size_t kMaxInline = 32;
-    const Transform* chain[kMaxInline];
-    std::vector<const Transform*> deep;
-    std::size_t n = 0;
-    for (const Transform* x = &t; x != nullptr; x = x->parent()) {
-        if (n < kMaxInline) {
-            chain[n] = x;
-        } else {
-            if (deep.empty()) {
-                deep.assign(chain, chain + kMaxInline);
-            }
-            deep.push_back(x);
-        }
-        ++n;
-    }
-    WorldFrame f;
-    for (std::size_t i = n; i-- > 0;) {
-        const Transform* x = n <= kMaxInline ? chain[i] : deep[i];
-        Quat local = x->localRotation();
-        Vec3 offset = scale(f.scale, x->localPosition());
-        // Most UI is unrotated: skip the quaternion work then.
-        f.position = f.position + (isIdentity(f.rotation) ? offset : f.rotation.rotate(offset));
-        if (!isIdentity(local)) {
-            f.rotation = f.rotation * local;
-        }
-        f.scale = scale(f.scale, x->localScale());
-    }
-    return f;
 }
 
 } // namespace
@@ -80,7 +41,7 @@ Vec2 screenSize() {
 
 std::optional<RectPoint> screenPointToRectanglePoint(const UIRect& rect, Vec2 screen,
                                                      const Camera* camera) {
-    WorldFrame f = worldFrame(rect);
+    WorldFrame f = rect.worldFrame();
     if (f.scale.x == 0 || f.scale.y == 0) {
         return std::nullopt; // a collapsed rectangle has no local space
     }
@@ -126,18 +87,22 @@ Vec2 worldToScreenPoint(const Camera* camera, Vec3 world) {
 }
 
 Bounds calculateRelativeBounds(const Transform& root, const UIRect& child) {
-    std::vector<UIRect*> rects;
+    // Called every frame by masks that follow a target: the list is reused, and the root's
+    // frame is worked out once.
+    thread_local std::vector<UIRect*> rects;
+    rects.clear();
     if (SceneObject* o = child.sceneObject()) {
         o->getComponentsInChildren(rects, false);
     }
     if (rects.empty()) {
         return {};
     }
+    WorldFrame rootFrame = root.worldFrame();
     Vec3 lo{INFINITY, INFINITY, INFINITY};
     Vec3 hi{-INFINITY, -INFINITY, -INFINITY};
     for (const UIRect* r : rects) {
         for (Vec3 corner : r->worldCorners()) {
-            Vec3 p = root.inverseTransformPoint(corner);
+            Vec3 p = rootFrame.toLocal(corner);
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
