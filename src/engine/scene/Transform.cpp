@@ -11,16 +11,6 @@ Transform* Transform::parent() const {
     return owner != nullptr && owner->parent() != nullptr ? &owner->parent()->transform() : nullptr;
 }
 
-Vec3 WorldFrame::toWorld(Vec3 local) const {
-    return position + rotation.rotate(lk::scale(scale, local));
-}
-
-Vec3 WorldFrame::toLocal(Vec3 world) const {
-    Vec3 v = rotation.inverse().rotate(world - position);
-    return {scale.x != 0 ? v.x / scale.x : 0, scale.y != 0 ? v.y / scale.y : 0,
-            scale.z != 0 ? v.z / scale.z : 0};
-}
-
 namespace {
 
 bool isIdentity(const Quat& q) {
@@ -28,6 +18,19 @@ bool isIdentity(const Quat& q) {
 }
 
 } // namespace
+
+// Most frames (all unrotated UI) skip the quaternion work.
+Vec3 WorldFrame::toWorld(Vec3 local) const {
+    Vec3 scaled = lk::scale(scale, local);
+    return position + (isIdentity(rotation) ? scaled : rotation.rotate(scaled));
+}
+
+Vec3 WorldFrame::toLocal(Vec3 world) const {
+    Vec3 offset = world - position;
+    Vec3 v = isIdentity(rotation) ? offset : rotation.inverse().rotate(offset);
+    return {scale.x != 0 ? v.x / scale.x : 0, scale.y != 0 ? v.y / scale.y : 0,
+            scale.z != 0 ? v.z / scale.z : 0};
+}
 
 WorldFrame Transform::worldFrame() const {
     // The chain from this transform up to its root, then composed from the root down; most
