@@ -1,0 +1,1 @@
+../LuaScripts/MainLogic.lua

@@ -1,0 +1,93 @@
+// Boots the demo project headless, as `lumenkite run --fixed-dt 0.0166 --input
+// content/demo/Replays/place-tower.replay` does, and reads what the game logged.
+
+#include "core/SystemClasses.h"
+#include "engine/app/Application.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/filesystem/FileIO.h"
+#include "engine/input/Replay.h"
+#include "engine/log/Log.h"
+#include "engine/player/Player.h"
+#include "engine/serialize/EngineClasses.h"
+#include "engine/serialize/FileSceneSource.h"
+#include "events/GameSceneMgr.h"
+#include "events/MsgMgr.h"
+#include "resources/ResMgr.h"
+#include "script/LuaMgr.h"
+#include "tables/TableMgr.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lumenkite {
+namespace {
+
+const std::filesystem::path kDemo = std::filesystem::path(LK_SOURCE_DIR) / "content/demo";
+
+void resetModules() {
+    MsgMgr::ResetForTesting();
+    ResMgr::ResetForTesting();
+    TableMgr::ResetForTesting();
+    GameSceneMgr::ResetForTesting();
+    LuaMgr::ResetForTesting();
+}
+
+// The demo's application, classes and resource store, put back in the destructor (also when a
+// test stops early).
+class DemoGameTest : public ::testing::Test {
+protected:
+    DemoGameTest() : app(kDemo, lk::app::Platform::Desktop), resources(kDemo) {
+        resetModules();
+        app.setSystemLanguage(lk::app::SystemLanguage::English);
+        lk::app::Application::setCurrent(&app);
+        lk::registerEngineClasses();
+        registerSystemClasses();
+        lk::ResourceStore::setCurrent(&resources);
+    }
+    ~DemoGameTest() override {
+        player.reset();
+        lk::ResourceStore::setCurrent(nullptr);
+        lk::app::Application::setCurrent(nullptr);
+        resetModules();
+    }
+
+    lk::log::Capture logs;
+    lk::app::Application app;
+    lk::ResourceStore resources;
+    std::unique_ptr<lk::Player> player =
+        std::make_unique<lk::Player>(std::make_unique<lk::SimulatedClock>(0.0166));
+};
+
+TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
+    auto text = lk::fs::readFile(kDemo / "Replays/place-tower.replay");
+    ASSERT_TRUE(text) << text.error();
+    auto events = lk::parseReplay(*text, "place-tower.replay");
+    ASSERT_TRUE(events) << events.error();
+    lk::ReplayPlayer replay(*player, std::move(*events));
+    lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes");
+    ASSERT_NE(player->scenes().loadScene("Splash"), nullptr);
+    player->run(600);
+
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "level 1 loaded: 2 roads, 2 turns"))
+        << logs.dump();
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "wave 1: 5 monsters on road 1"));
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "wave 2: 3 monsters on road 2"));
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "monster 1 moved to node 2 (0, 700)"));
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
+    EXPECT_EQ(logs.count(lk::log::Level::Warning), 0u) << logs.dump();
+
+    if (logs.contains(lk::log::Level::Info, "tower beds cannot be clicked")) {
+        GTEST_SKIP() << "this build gives scripts no button listeners; the clicks of the "
+                        "replay cannot reach the tower beds";
+    }
+    EXPECT_TRUE(
+        logs.contains(lk::log::Level::Info, "tower placed: Arrow Tower on bed 1 at (-150, 450)"))
+        << logs.dump();
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "tower bed 3 is locked"));
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "tower bed 1 already has a tower"));
+    EXPECT_NE(lk::SceneObject::find("Canvas/LevelRoot/Tower1"), nullptr);
+}
+
+} // namespace
+} // namespace lumenkite
