@@ -21,6 +21,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace lk {
+class Animation;
+class Canvas;
+class Dropdown;
+} // namespace lk
 
 namespace lumenkite {
 
@@ -80,6 +87,16 @@ public:
                               lua::LuaFunction callBack, bool isLoop);
     static void SetTimeScale(float scale);
     static lk::app::SystemLanguage GetCurrentLanguage();
+    // Poses the object at the first frame of clip `name` and leaves the clip stopped; an unknown
+    // name does nothing.
+    static void ResetAnimation(lk::Animation* animation, const std::string& name);
+    // The canvases on `s` and its active descendants.
+    static std::vector<lk::Canvas*> GetComponentsInChildren(lk::Transform* s);
+    // A fresh pointer event of the kind "pointClick", "beginDrag", "drag" or "dragEnd" to the
+    // handlers on exactly `obj`; any other name does nothing.
+    static void ExecuteFunction(lk::SceneObject* obj, const std::string& eType);
+    // At every change of the dropdown's value, calls `callBack` with the dropdown itself.
+    static void DropdownValueChanged(lk::Dropdown* dropdown, lua::LuaFunction callBack);
 
 private:
     friend class Singleton<LuaMgr>;

@@ -1,5 +1,6 @@
 #include "engine/serialize/EngineClasses.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/render/Camera.h"
@@ -28,6 +29,7 @@ void registerEngineClasses() {
     registerUiClasses(registry);
     registry.add<SkeletonData>();
     registry.add<SkeletonAnimation>();
+    registry.add<Animation>();
 }
 
 } // namespace lk

@@ -163,8 +163,27 @@ public:
         lua_setfield(L_, table_, name);
         return *this;
     }
+    // A read-only static property (`lk.Time.deltaTime`): `get` takes no argument.
+    template <class G>
+    TableBinder& getter(const char* name, G get) {
+        pushFunction(L_, path_ + "." + name, std::move(get));
+        addAccessor("__getters", name);
+        return *this;
+    }
+    // A static property that scripts may also assign (`lk.Time.timeScale = 0`).
+    template <class G, class S>
+    TableBinder& property(const char* name, G get, S set) {
+        getter(name, std::move(get));
+        pushFunction(L_, path_ + "." + name, std::move(set));
+        addAccessor("__setters", name);
+        return *this;
+    }
 
 private:
+    // Stores the function on top of the stack as `name` in the accessor table `kind` of the
+    // table's metatable (made on first use); pops it.
+    void addAccessor(const char* kind, const char* name);
+
     lua_State* L_;
     std::string path_;
     int table_;
@@ -230,6 +249,12 @@ public:
     }
     ClassBinder& raw(const char* name, lua_CFunction f) {
         statics_.raw(name, f);
+        return *this;
+    }
+    // A static property of the class table (`lk.Camera.main`).
+    template <class G>
+    ClassBinder& staticGetter(const char* name, G get) {
+        statics_.getter(name, std::move(get));
         return *this;
     }
     // A metamethod on instances ("__add", "__tostring", …), a callable taking its operands.

@@ -6,6 +6,17 @@ void bindScriptApi(lua_State* L) {
     bindEngineMath(L);
     bindEngineObjects(L);
     bindEngineAssets(L);
+    bindEngineTime(L);
+    bindEngineInput(L);
+    bindEngineApp(L);
+    bindEngineRender(L);
+    bindEnginePhysics(L);
+    bindEngineAnimation(L);
+    bindUIGraphics(L);
+    bindUIWidgets(L);
+    bindUIEvents(L);
+    bindTween(L);
+    bindCoroutines(L);
     bindLuaMgr(L);
     bindLanguageComponent(L);
     bindJson(L);

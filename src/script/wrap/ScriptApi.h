@@ -6,6 +6,10 @@
 
 #include <lua.hpp>
 
+namespace lk::prefs {
+class Preferences;
+}
+
 namespace lumenkite {
 
 void bindScriptApi(lua_State* L);
@@ -15,6 +19,21 @@ void bindLuaMgr(lua_State* L);
 void bindEngineObjects(lua_State* L);
 void bindEngineMath(lua_State* L);
 void bindEngineAssets(lua_State* L);
+void bindEngineTime(lua_State* L);
+void bindEngineInput(lua_State* L);
+void bindEngineApp(lua_State* L);
+void bindEngineRender(lua_State* L);
+void bindEnginePhysics(lua_State* L);
+void bindEngineAnimation(lua_State* L);
+void bindUIGraphics(lua_State* L);
+void bindUIWidgets(lua_State* L);
+void bindUIEvents(lua_State* L);
+void bindTween(lua_State* L);
+void bindCoroutines(lua_State* L);
+
+// The player preferences lk.Prefs works on (null: the application's own, in its per-user data
+// folder, made on first use).
+void setScriptPreferences(lk::prefs::Preferences* preferences);
 void bindLanguageComponent(lua_State* L);
 void bindJson(lua_State* L);
 

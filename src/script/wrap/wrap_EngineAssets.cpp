@@ -18,8 +18,18 @@ void bindEngineAssets(lua_State* L) {
         .base<lk::Asset>()
         .getter("text", [](const lk::TextAsset& t) { return std::string(t.text()); })
         .getter("bytes", &lk::TextAsset::bytes);
-    lua::ClassBinder<lk::Sprite>(L, "lk.Sprite").base<lk::Asset>();
-    lua::ClassBinder<lk::SpriteAtlas>(L, "lk.SpriteAtlas").base<lk::Asset>();
+    lua::ClassBinder<lk::Sprite>(L, "lk.Sprite")
+        .base<lk::Asset>()
+        .getter("width", &lk::Sprite::width)
+        .getter("height", &lk::Sprite::height)
+        .getter("pivot", &lk::Sprite::pivot);
+    lua::ClassBinder<lk::SpriteAtlas>(L, "lk.SpriteAtlas")
+        .base<lk::Asset>()
+        .getter("spriteNames", &lk::SpriteAtlas::spriteNames)
+        .getter("spriteCount", [](const lk::SpriteAtlas& a) { return a.spriteNames().size(); })
+        // The sprite of that name, or nil.
+        .method("GetSprite",
+                [](const lk::SpriteAtlas& a, const std::string& name) { return a.sprite(name); });
     lua::ClassBinder<lk::ObjectTemplate>(L, "lk.ObjectTemplate")
         .base<lk::Asset>()
         .method("Instantiate", [](const lk::ObjectTemplate& t) { return t.instantiate(); });

@@ -1,6 +1,9 @@
 // LuaMgr as scripts see it: the static functions, and the host's instance members through
 // LuaMgr.Instance().
 
+#include "engine/animation/Animation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/widgets/Dropdown.h"
 #include "script/LuaMgr.h"
 #include "script/bridge/LuaBinding.h"
 #include "script/bridge/LuaMsgValue.h"
@@ -34,6 +37,10 @@ void bindLuaMgr(lua_State* L) {
         .function("TweenPosition", &LuaMgr::TweenPosition)
         .function("SetTimeScale", &LuaMgr::SetTimeScale)
         .function("GetCurrentLanguage", &LuaMgr::GetCurrentLanguage)
+        .function("ResetAnimation", &LuaMgr::ResetAnimation)
+        .function("GetComponentsInChildren", &LuaMgr::GetComponentsInChildren)
+        .function("ExecuteFunction", &LuaMgr::ExecuteFunction)
+        .function("DropdownValueChanged", &LuaMgr::DropdownValueChanged)
         .getter("IsInited", &LuaMgr::IsInited)
         .method("GetTableRecordByKey", &LuaMgr::GetTableRecordByKey);
 }
