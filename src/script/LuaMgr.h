@@ -7,6 +7,7 @@
 // the host initialised but with no script function cached; an error inside a per-frame call is
 // logged and the next frame calls the function again.
 
+#include "analytics/sdk/EventProperties.h"
 #include "core/SubModule.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
@@ -97,6 +98,8 @@ public:
     static void ExecuteFunction(lk::SceneObject* obj, const std::string& eType);
     // At every change of the dropdown's value, calls `callBack` with the dropdown itself.
     static void DropdownValueChanged(lk::Dropdown* dropdown, lua::LuaFunction callBack);
+    // SDKManager.TrackEvent on the analytics manager.
+    static void TrackEvent(const std::string& key, const sdk::EventProperties& event_dic);
 
 private:
     friend class Singleton<LuaMgr>;

@@ -1,3 +1,4 @@
+#include "core/CommonTools.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/Preferences.h"
@@ -256,6 +257,27 @@ TEST_F(ScriptTest, PrefsFromLuaAreSavedToTheGivenStore) {
     EXPECT_EQ(reread.getInt("LastEditLevel"), 7);
     EXPECT_EQ(reread.getString("name"), "Ada");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ScriptUiTest, SystemHelpersReachTheirCppSide) {
+    lk::SceneObject* panel = lk::SceneObject::create("Panel(Clone)");
+    lk::SceneObject* bottom = panel->adoptChild(std::make_unique<lk::SceneObject>("Bottom"));
+    bottom->adoptChild(std::make_unique<lk::SceneObject>("Btn"));
+    host("");
+    ASSERT_EQ(run(R"(
+        local panel = lk.SceneObject.Find('Panel(Clone)')
+        local index = panel:AddComponent('GameObjectIndex')
+        index.mIndexList = {panel:FindChild('Bottom/Btn').transform}
+        index:Awake()
+        found = index:Find('Panel/Bottom/Btn').name
+        count = 0
+        for path, object in pairs(index.mIndexDic) do count = count + 1 end
+        folder = CommonTools.LevelFolder(205)
+    )"),
+              "");
+    EXPECT_EQ(global("found"), "Btn");
+    EXPECT_EQ(global("count"), "1");
+    EXPECT_EQ(global("folder"), CommonTools::LevelFolder(205));
 }
 
 } // namespace

@@ -17,6 +17,7 @@ void bindScriptApi(lua_State* L) {
     bindUIEvents(L);
     bindTween(L);
     bindCoroutines(L);
+    bindSystemTypes(L);
     bindLuaMgr(L);
     bindLanguageComponent(L);
     bindJson(L);

@@ -30,6 +30,7 @@ void bindUIWidgets(lua_State* L);
 void bindUIEvents(lua_State* L);
 void bindTween(lua_State* L);
 void bindCoroutines(lua_State* L);
+void bindSystemTypes(lua_State* L);
 
 // The player preferences lk.Prefs works on (null: the application's own, in its per-user data
 // folder, made on first use).

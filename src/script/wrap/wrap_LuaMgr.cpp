@@ -18,6 +18,58 @@ int isNull(lua_State* L) {
     return 1;
 }
 
+// LuaMgr.TrackEvent(key, properties): the properties table's string keys with boolean, number
+// (integers kept apart from fractions) or string values; nil for none.
+int trackEvent(lua_State* L) {
+    return lua::protect(L, [L] {
+        std::string key;
+        try {
+            key = lua::getArgument<std::string>(L, 1);
+        } catch (const lua::ArgumentError& e) {
+            throw std::invalid_argument(std::string("LuaMgr.TrackEvent: ") + e.what());
+        }
+        sdk::EventProperties properties;
+        if (!lua_isnoneornil(L, 2)) {
+            if (!lua_istable(L, 2)) {
+                throw std::invalid_argument(
+                    "LuaMgr.TrackEvent: bad argument #2: table expected, got " +
+                    lua::typeNameAt(L, 2));
+            }
+            lua_pushnil(L);
+            while (lua_next(L, 2) != 0) {
+                if (lua_type(L, -2) != LUA_TSTRING) {
+                    throw std::invalid_argument("LuaMgr.TrackEvent: property names are strings");
+                }
+                std::string name = lua_tostring(L, -2);
+                int isInteger = 0;
+                lua_Integer n = lua_tointegerx(L, -1, &isInteger);
+                switch (lua_type(L, -1)) {
+                case LUA_TBOOLEAN:
+                    properties.emplace(name, lua_toboolean(L, -1) != 0);
+                    break;
+                case LUA_TNUMBER:
+                    if (isInteger) {
+                        properties.emplace(name, static_cast<std::int64_t>(n));
+                    } else {
+                        properties.emplace(name, static_cast<double>(lua_tonumber(L, -1)));
+                    }
+                    break;
+                case LUA_TSTRING:
+                    properties.emplace(name, std::string(lua_tostring(L, -1)));
+                    break;
+                default:
+                    throw std::invalid_argument("LuaMgr.TrackEvent: property '" + name + "' is a " +
+                                                lua::typeNameAt(L, -1) +
+                                                "; use booleans, numbers or strings");
+                }
+                lua_pop(L, 1);
+            }
+        }
+        LuaMgr::TrackEvent(key, properties);
+        return 0;
+    });
+}
+
 } // namespace
 
 void bindLuaMgr(lua_State* L) {
@@ -41,6 +93,7 @@ void bindLuaMgr(lua_State* L) {
         .function("GetComponentsInChildren", &LuaMgr::GetComponentsInChildren)
         .function("ExecuteFunction", &LuaMgr::ExecuteFunction)
         .function("DropdownValueChanged", &LuaMgr::DropdownValueChanged)
+        .raw("TrackEvent", &trackEvent)
         .getter("IsInited", &LuaMgr::IsInited)
         .method("GetTableRecordByKey", &LuaMgr::GetTableRecordByKey);
 }

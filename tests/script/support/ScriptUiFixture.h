@@ -2,6 +2,7 @@
 // The script host on an 800 x 600 application screen with an event system and an overlay
 // canvas, and scripted mouse clicks, for tests of the UI script API.
 
+#include "core/SystemClasses.h"
 #include "engine/app/Application.h"
 #include "engine/scene/UIRect.h"
 #include "engine/serialize/EngineClasses.h"
@@ -20,6 +21,7 @@ protected:
         : app_("content/demo", lk::app::Platform::Desktop,
                [](const char*) -> const char* { return nullptr; }) {
         lk::registerEngineClasses(); // components by class name
+        registerSystemClasses();
         app_.setScreenSize({800, 600});
         lk::app::Application::setCurrent(&app_);
         lk::SceneObject::create("EventSystem")->addComponent<lk::EventSystem>();
