@@ -10,6 +10,9 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/present/headless/HeadlessPresenter.h"
+#include "engine/present/offscreen/OffscreenPresenter.h"
+#include "engine/present/sdl/WindowPresenter.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 #include "resources/loaders/EditorLoader.h"
@@ -32,7 +35,14 @@ struct RunOptions {
     std::string inputFile;
     std::string loader;
     bool editorAssets = false;
+    bool window = false;
+    std::string screenshot;
+    std::string size;
 };
+
+// Frames a screenshot run takes when --frames is not given, on a 60 Hz simulated clock unless
+// --fixed-dt says otherwise: long enough for the start scenes to settle.
+constexpr std::int64_t kScreenshotFrames = 60;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -41,7 +51,52 @@ int fail(const std::string& message) {
     return 2;
 }
 
-int run(const RunOptions& options) {
+// "WxH" with both sides from 1 to 16384.
+std::optional<lk::app::ScreenSize> parseSize(const std::string& text) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+        w < 1 || h < 1 || w > 16384 || h > 16384) {
+        return std::nullopt;
+    }
+    return lk::app::ScreenSize{w, h};
+}
+
+// The presenter the options ask for: a window, an off-screen target, or none (headless).
+lk::Result<std::unique_ptr<lk::Presenter>> makePresenter(const RunOptions& options,
+                                                         const lk::app::Application& app) {
+    if (options.window) {
+        lk::WindowOptions w;
+        w.title = "Lumenkite - " + app.projectName();
+        w.size = app.screenSize();
+        auto window = lk::WindowPresenter::open(w);
+        if (!window) {
+            return lk::Error{"--window: " + window.error() +
+                             ". Without a display, use --screenshot FILE to write the last frame "
+                             "as PNG, or run headless (without --window)"};
+        }
+        return std::unique_ptr<lk::Presenter>(std::move(*window));
+    }
+    if (!options.screenshot.empty()) {
+        auto target = lk::OffscreenPresenter::create(app.screenSize());
+        if (!target) {
+            return lk::Error{"--screenshot: " + target.error()};
+        }
+        return std::unique_ptr<lk::Presenter>(std::move(*target));
+    }
+    return std::unique_ptr<lk::Presenter>(std::make_unique<lk::HeadlessPresenter>());
+}
+
+int run(RunOptions options) {
+    if (options.window && !options.screenshot.empty()) {
+        return fail("--window and --screenshot exclude each other");
+    }
+    if (!options.screenshot.empty()) {
+        options.frames = options.frames > 0 ? options.frames : kScreenshotFrames;
+        options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
+    }
     auto platform = lk::app::parsePlatform(options.platform);
     if (!platform) {
         return fail(platform.error());
@@ -90,6 +145,14 @@ int run(const RunOptions& options) {
         }
         app.setSystemLanguage(*language);
     }
+    if (!options.size.empty()) {
+        std::optional<lk::app::ScreenSize> size = parseSize(options.size);
+        if (!size) {
+            return fail("--size must be WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size +
+                        "'");
+        }
+        app.setScreenSize(*size);
+    }
     lk::app::Application::setCurrent(&app);
 
     lk::registerEngineClasses();
@@ -114,6 +177,12 @@ int run(const RunOptions& options) {
         }
         replay = std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
     }
+    auto presenter = makePresenter(options, app);
+    if (!presenter) {
+        lk::app::Application::setCurrent(nullptr);
+        return fail(presenter.error());
+    }
+    lk::PresenterConnection presentation(player, **presenter);
     lk::prefs::Preferences prefs(app.userDataFolder());
     player.addHook(lk::FramePhase::EndOfFrame, [&prefs] { prefs.saveIfDirty(); });
 
@@ -126,8 +195,8 @@ int run(const RunOptions& options) {
         }
     }
 
-    lk::log::info("Running project '{}' ({}, {}, language {}){}", settings->name,
-                  lk::app::toString(app.platform()),
+    lk::log::info("Running project '{}' ({}, {}, {}, language {}){}", settings->name,
+                  (*presenter)->name(), lk::app::toString(app.platform()),
                   options.fixedDt > 0 ? "simulated clock" : "real clock",
                   lk::app::toString(app.systemLanguage()),
                   options.frames > 0 ? " for " + std::to_string(options.frames) + " frames" : "");
@@ -151,6 +220,15 @@ int run(const RunOptions& options) {
     }
     prefs.saveIfDirty();
     lk::log::info("Stopped after {} frames", player.time().frameCount());
+    if (!options.screenshot.empty()) {
+        auto& target = static_cast<lk::OffscreenPresenter&>(**presenter);
+        if (auto saved = target.savePng(options.screenshot); !saved) {
+            lk::app::Application::setCurrent(nullptr);
+            return fail(saved.error());
+        }
+        lk::log::info("Wrote the last frame ({}x{}) to {}", target.size().width,
+                      target.size().height, options.screenshot);
+    }
     lk::app::Application::setCurrent(nullptr);
     return 0;
 }
@@ -159,8 +237,8 @@ int run(const RunOptions& options) {
 
 void addRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
-    CLI::App* cmd =
-        app.add_subcommand("run", "Boot a content project and run its frames (headless)");
+    CLI::App* cmd = app.add_subcommand(
+        "run", "Boot a content project and run its frames (headless, in a window, or to a PNG)");
     cmd->add_option("project", options->project,
                     "Content project folder (default: the demo project)")
         ->capture_default_str();
@@ -188,6 +266,13 @@ void addRunCommand(CLI::App& app) {
     cmd->add_flag("--editor-assets", options->editorAssets,
                   "With --loader editor: load assets by their project path (Assets/...) "
                   "straight from the project folder");
+    cmd->add_flag("--window", options->window,
+                  "Show the project in a window, with keyboard, mouse and touch input");
+    cmd->add_option("--screenshot", options->screenshot,
+                    "Draw off-screen (no display needed) and write the last frame to this PNG "
+                    "file; --frames defaults to 60 and --fixed-dt to 1/60 s");
+    cmd->add_option("--size", options->size,
+                    "Screen size in pixels as WIDTHxHEIGHT (default: the platform's)");
     cmd->callback([options] { throw CLI::RuntimeError(run(*options)); });
 }
 

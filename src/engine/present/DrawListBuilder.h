@@ -1,0 +1,44 @@
+#pragma once
+// Turns the running player's scenes into a DrawList, bottom first:
+//   1. line renderers, through the main camera, by sorting order (then scene order);
+//   2. graphics of camera and world-space canvases, by camera depth, canvas sorting order,
+//      then hierarchy order (later on top);
+//   3. graphics of overlay canvases, by sorting order, then hierarchy order;
+//   4. the immediate-mode GUI labels recorded this frame, in the order they were drawn.
+// The background is the main camera's background colour (black without a camera).
+//
+// Images draw their sprite's picture tinted by the vertex colours; an image whose sprite has no
+// usable picture (released, empty, or pixels that do not match its size) draws a magenta
+// rectangle instead, and the first such frame says so in the log, once per sprite. A material
+// tints by its main colour; nothing else of it is read (docs/presentation.md).
+
+#include "engine/app/Application.h"
+#include "engine/present/DrawList.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace lk {
+
+class Graphic;
+class LineRenderer;
+class Camera;
+
+class DrawListBuilder {
+public:
+    void build(app::ScreenSize screen, DrawList& out);
+
+private:
+    void addLines(const Camera& camera, DrawList& out);
+    void addLine(const LineRenderer& line, const Camera& camera, DrawList& out) const;
+    void addGraphics(DrawList& out);
+    void addGraphic(const Graphic& graphic, const Camera* camera, DrawList& out);
+    void addGuiLabels(DrawList& out) const;
+    // The picture to draw for an image's sprite, or null (placeholder) after logging once.
+    std::shared_ptr<const Picture> usablePicture(const class Sprite& sprite);
+
+    float screenHeight_ = 0;
+    std::unordered_set<std::string> reportedSprites_;
+};
+
+} // namespace lk

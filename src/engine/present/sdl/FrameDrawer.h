@@ -1,0 +1,46 @@
+#pragma once
+// Draws the running player's frame with an SDL renderer: the window and the off-screen target
+// share it. Triangles that follow one another with the same texture (or none) go to the renderer
+// in one geometry call, so a screen of images of one atlas costs few calls.
+
+#include "engine/app/Application.h"
+#include "engine/present/DrawList.h"
+#include "engine/present/DrawListBuilder.h"
+#include "engine/present/sdl/PictureTextures.h"
+#include "engine/present/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <vector>
+
+namespace lk {
+
+class FrameDrawer {
+public:
+    FrameDrawer(SDL_Renderer* renderer, FontFiles fonts);
+
+    // Builds the frame from the scenes and draws it over the whole target; the caller presents.
+    void draw(app::ScreenSize screen);
+    // Draws a list that is already built.
+    void draw(const DrawList& list);
+
+    const DrawList& lastList() const { return list_; }
+    TextRenderer& text() { return text_; }
+    PictureTextures& pictures() { return pictures_; }
+    // Geometry calls made for the last frame.
+    std::size_t geometryCalls() const { return geometryCalls_; }
+
+private:
+    void flush(SDL_Texture* texture);
+    void append(const DrawList& list, const GeometryDraw& g, bool placeholder);
+
+    SDL_Renderer* renderer_;
+    DrawListBuilder builder_;
+    DrawList list_;
+    PictureTextures pictures_;
+    TextRenderer text_;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    std::size_t geometryCalls_ = 0;
+};
+
+} // namespace lk
