@@ -77,10 +77,7 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
     EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
     EXPECT_EQ(logs.count(lk::log::Level::Warning), 0u) << logs.dump();
 
-    if (logs.contains(lk::log::Level::Info, "tower beds cannot be clicked")) {
-        GTEST_SKIP() << "this build gives scripts no button listeners; the clicks of the "
-                        "replay cannot reach the tower beds";
-    }
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "roads drawn: 5 strips"));
     EXPECT_TRUE(
         logs.contains(lk::log::Level::Info, "tower placed: Arrow Tower on bed 1 at (-150, 450)"))
         << logs.dump();

@@ -7,6 +7,7 @@ local GameEvents = require 'Assets/LuaScripts/Game/GameEvents.lua'
 local Hud = require 'Assets/LuaScripts/Game/Hud.lua'
 local Level = require 'Assets/LuaScripts/Game/Level.lua'
 local Monsters = require 'Assets/LuaScripts/Game/Monsters.lua'
+local Roads = require 'Assets/LuaScripts/Game/Roads.lua'
 local Towers = require 'Assets/LuaScripts/Game/Towers.lua'
 local Waves = require 'Assets/LuaScripts/Game/Waves.lua'
 
@@ -69,6 +70,7 @@ function Game.Start(levelPath)
     listen()
     Hud.Start(hud, #level.turns)
     Analytics.Start(level.id)
+    Roads.Draw(levelRoot, level)
     Monsters.Init(levelRoot)
     Towers.Start(levelRoot, level, wallet)
     setSp(level.startSp)

@@ -18,18 +18,9 @@ local kShotInterval = 0.5     -- seconds between two shots of a tower
 local root
 local beds = {}
 local wallet -- answers Spend(cost) -> bool
-local toldNoClicks = false
 
 -- Calls fn when the object's button is clicked.
 local function onClick(object, fn)
-    if lk.Button == nil then
-        -- A host without button listeners for scripts: the beds stay, only clicks do nothing.
-        if not toldNoClicks then
-            print('tower beds cannot be clicked: this host gives scripts no button listeners')
-            toldNoClicks = true
-        end
-        return
-    end
     local button = object:GetComponent('Button')
     button.onClick:AddListener(fn)
 end
