@@ -8,7 +8,9 @@
 #include "support/ScriptUiFixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace lumenkite {
 namespace {
@@ -130,6 +132,28 @@ TEST_F(ScriptTest, ValueTypesAndEnumerations) {
          }) {
         ASSERT_EQ(run(std::string("r = ") + c.expression), "") << c.expression;
         EXPECT_EQ(global("r"), c.value) << c.expression;
+    }
+}
+
+TEST_F(ScriptTest, CallsFromTheHostAndFromInsideScriptsLeaveTheStackAsTheyFoundIt) {
+    LuaMgr& lua = host(R"(
+        n = 0
+        function Update() n = n + 1 if n % 2 == 0 then error('even frame') end end
+        function GetTableRecordByKey(f, id, key) return f .. id .. key end
+        LuaMgr.MsgRegist('E', 'T', function() error('handler broke') end)
+    )");
+    lua_State* L = lua.mLuaenv->state();
+    int base = lua_gettop(L);
+    for (int frame = 0; frame < 4; ++frame) {
+        lua.Update();
+    }
+    EXPECT_EQ(lua.GetTableRecordByKey("a", "b", "c").asString(), "abc");
+    ASSERT_EQ(run("LuaMgr.MsgNotify('E', 'T', {})"), ""); // a callback from inside a script
+    EXPECT_EQ(lua_gettop(L), base);
+    EXPECT_EQ(global("n"), "4");
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 3u) << logs.dump();
+    for (const auto& entry : logs.entries()) {
+        EXPECT_NE(entry.message.find("stack traceback"), std::string::npos) << entry.message;
     }
 }
 
@@ -278,6 +302,48 @@ TEST_F(ScriptUiTest, SystemHelpersReachTheirCppSide) {
     EXPECT_EQ(global("found"), "Btn");
     EXPECT_EQ(global("count"), "1");
     EXPECT_EQ(global("folder"), CommonTools::LevelFolder(205));
+}
+
+} // namespace
+} // namespace lumenkite
+
+namespace lumenkite {
+namespace {
+
+// The annotation file shipped for script editors: valid Lua, and naming every table of `lk` and
+// every LuaMgr function the host binds.
+TEST_F(ScriptTest, TheAnnotationFileDescribesEveryBoundName) {
+    std::ifstream in(std::string(LK_SOURCE_DIR) + "/content/demo/Assets/LuaScripts/api.d.lua");
+    ASSERT_TRUE(in) << "api.d.lua is missing";
+    std::string annotations((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    host("");
+    lua_State* L = LuaMgr::Instance()->mLuaenv->state();
+    ASSERT_EQ(luaL_loadbuffer(L, annotations.data(), annotations.size(), "api.d.lua"), LUA_OK)
+        << lua_tostring(L, -1);
+    lua_pop(L, 1);
+    ASSERT_EQ(run(R"(
+        names = {}
+        for name, value in pairs(lk) do
+            names[#names + 1] = (type(value) == 'function' and 'function lk.' or '---@field ') .. name .. ' '
+        end
+        for name in pairs(LuaMgr) do names[#names + 1] = 'function LuaMgr.' .. name .. '(' end
+        listed = table.concat(names, '\n')
+    )"),
+              "");
+    std::string listed = global("listed");
+    std::size_t start = 0;
+    while (start < listed.size()) {
+        std::size_t end = listed.find('\n', start);
+        std::string name = listed.substr(start, end == std::string::npos ? end : end - start);
+        std::string wanted = name.back() == ' ' && name.rfind("function", 0) == 0
+                                 ? name.substr(0, name.size() - 1) + "("
+                                 : name;
+        EXPECT_NE(annotations.find(wanted), std::string::npos) << "not annotated: " << wanted;
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
 }
 
 } // namespace

@@ -21,6 +21,10 @@ LuaEnv::LuaEnv() : core_(std::make_shared<EnvCore>()) {
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, kEnvKey);
     lua_register(L, "print", &LuaEnv::print);
+    // Kept at the bottom of the main thread, so calls from the host (the per-frame calls above
+    // all) need not push a handler each time.
+    lua_pushcfunction(L, messageHandler);
+    core_->baseHandler = lua_gettop(L);
 }
 
 LuaEnv::~LuaEnv() {

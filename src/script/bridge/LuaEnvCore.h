@@ -11,6 +11,9 @@ namespace lumenkite::lua {
 struct EnvCore {
     lua_State* L = nullptr; // the main thread
     bool closing = false;
+    // The stack slot of the main thread that holds the message handler of protected calls for
+    // good (0: none); usable while no function runs on the main thread.
+    int baseHandler = 0;
     // Owned by the environment; handed out weakly.
     std::weak_ptr<EnvCore> self;
 };

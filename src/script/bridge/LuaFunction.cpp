@@ -32,6 +32,26 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
     return true;
 }
 
+bool preparedCall(lua_State* L, int nargs, int nresults, int handler, const char* what) {
+    // A pushed handler as a relative index (below the function and its arguments).
+    int status = lua_pcall(L, nargs, nresults, handler != 0 ? handler : -(nargs + 2));
+    if (status != LUA_OK) {
+        const char* message = lua_tostring(L, -1);
+        lk::log::error("{}: {}", what, message ? message : "(no message)");
+        lua_pop(L, handler != 0 ? 1 : 2); // the message (and a pushed handler)
+        return false;
+    }
+    if (handler != 0) {
+        return true;
+    }
+    if (nresults == 0) {
+        lua_pop(L, 1); // the handler is on top: a pop, not a rotation
+    } else {
+        lua_remove(L, -(nresults + 1));
+    }
+    return true;
+}
+
 LuaFunction::LuaFunction(lua_State* L, int index) {
     if (!lua_isfunction(L, index)) {
         return;
@@ -46,7 +66,7 @@ LuaFunction LuaFunction::anyValue(lua_State* L, int index) {
         return out;
     }
     auto ref = std::make_shared<Ref>();
-    ref->core = core->self;
+    ref->core = core->self.lock();
     ref->identity = lua_topointer(L, index);
     ref->env = core;
     lua_pushvalue(L, index);
@@ -67,21 +87,29 @@ void LuaRef::push(lua_State* L) const {
 }
 
 LuaFunction::Ref::~Ref() {
-    if (std::shared_ptr<EnvCore> alive = core.lock(); alive && !alive->closing) {
-        luaL_unref(alive->L, LUA_REGISTRYINDEX, ref);
+    if (core && !core->closing && core->L != nullptr) {
+        luaL_unref(core->L, LUA_REGISTRYINDEX, ref);
     }
 }
 
-lua_State* LuaFunction::prepare() const {
-    if (!ref_) {
+lua_State* LuaFunction::prepare(int& handler) const {
+    // The per-frame calls come through here: no reference counting, one flag to test.
+    if (!ref_ || ref_->core->closing) {
         return nullptr;
     }
-    std::shared_ptr<EnvCore> alive = ref_->core.lock();
-    if (!alive || alive->closing) {
-        return nullptr;
+    const EnvCore& core = *ref_->core;
+    lua_State* L = core.L;
+    lua_Debug running;
+    // With no function running on the main thread, its stack is the host's own and the
+    // permanent handler sits at its slot; inside a function that slot is someone's argument.
+    if (core.baseHandler != 0 && lua_getstack(L, 0, &running) == 0) {
+        handler = core.baseHandler;
+    } else {
+        handler = 0;
+        lua_pushcfunction(L, messageHandler);
     }
-    lua_rawgeti(alive->L, LUA_REGISTRYINDEX, ref_->ref);
-    return alive->L;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
+    return L;
 }
 
 void LuaFunction::push(lua_State* L) const {
@@ -89,7 +117,7 @@ void LuaFunction::push(lua_State* L) const {
         lua_pushnil(L);
         return;
     }
-    std::shared_ptr<EnvCore> alive = ref_->core.lock();
+    const std::shared_ptr<EnvCore>& alive = ref_->core;
     if (!alive || alive->closing || envOf(L) != alive.get()) {
         lua_pushnil(L);
         return;

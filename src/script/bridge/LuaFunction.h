@@ -22,6 +22,11 @@ int messageHandler(lua_State* L);
 // `nresults` results on success. On failure logs "<what>: <message and traceback>" and leaves
 // nothing. True on success.
 bool protectedCall(lua_State* L, int nargs, int nresults, const char* what);
+// The same for a call laid out as [message handler, function, arguments…] (LuaFunction's
+// prepare pushes the first two), which spares moving the handler below the function; the
+// handler is gone afterwards. Or with a handler that stays where it is (EnvCore::baseHandler).
+// `handler` is the handler's absolute index, or 0 when it lies just below the function.
+bool preparedCall(lua_State* L, int nargs, int nresults, int handler, const char* what);
 
 class LuaFunction {
 public:
@@ -42,31 +47,34 @@ public:
     // and leaves `out` unchanged.
     template <class... A>
     bool call(A&&... args) const {
-        lua_State* L = prepare();
+        int handler = 0;
+        lua_State* L = prepare(handler);
         if (L == nullptr) {
             return false;
         }
         (pushValue(L, std::forward<A>(args)), ...);
-        return protectedCall(L, static_cast<int>(sizeof...(A)), 0, "Lua callback failed");
+        return preparedCall(L, static_cast<int>(sizeof...(A)), 0, handler, "Lua callback failed");
     }
     // Calls the function with the arguments `pushArgs(L)` pushes (it returns their number).
     template <class P>
     bool callWith(P&& pushArgs) const {
-        lua_State* L = prepare();
+        int handler = 0;
+        lua_State* L = prepare(handler);
         if (L == nullptr) {
             return false;
         }
         int nargs = pushArgs(L);
-        return protectedCall(L, nargs, 0, "Lua callback failed");
+        return preparedCall(L, nargs, 0, handler, "Lua callback failed");
     }
     template <class R, class... A>
     bool callFor(R& out, A&&... args) const {
-        lua_State* L = prepare();
+        int handler = 0;
+        lua_State* L = prepare(handler);
         if (L == nullptr) {
             return false;
         }
         (pushValue(L, std::forward<A>(args)), ...);
-        if (!protectedCall(L, static_cast<int>(sizeof...(A)), 1, "Lua callback failed")) {
+        if (!preparedCall(L, static_cast<int>(sizeof...(A)), 1, handler, "Lua callback failed")) {
             return false;
         }
         bool ok = true;
@@ -89,15 +97,18 @@ private:
     static LuaFunction anyValue(lua_State* L, int index);
 
     struct Ref {
-        std::weak_ptr<EnvCore> core;
+        // Shared, so the core outlives its environment: a closed one reads `closing`.
+        std::shared_ptr<EnvCore> core;
         int ref = LUA_NOREF;
         const void* identity = nullptr;
         const void* env = nullptr;
         ~Ref();
     };
 
-    // Pushes the function onto the main thread and returns it; null when the environment is gone.
-    lua_State* prepare() const;
+    // Pushes the function onto the main thread (after a message handler unless the permanent
+    // one can serve: `handler` is then its index) and returns the thread; null when the
+    // environment is gone.
+    lua_State* prepare(int& handler) const;
     static void reportBadResult(const char* what);
 
     std::shared_ptr<Ref> ref_;
