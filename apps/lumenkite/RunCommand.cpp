@@ -16,6 +16,7 @@
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 #include "resources/loaders/EditorLoader.h"
+#include "script/wrap/ScriptApi.h"
 
 #include <csignal>
 #include <cstdio>
@@ -185,6 +186,12 @@ int run(RunOptions options) {
     lk::PresenterConnection presentation(player, **presenter);
     lk::prefs::Preferences prefs(app.userDataFolder());
     player.addHook(lk::FramePhase::EndOfFrame, [&prefs] { prefs.saveIfDirty(); });
+    // Scripts share the host's preferences, so one save writes every key; they are handed back
+    // on every way out of this function.
+    setScriptPreferences(&prefs);
+    struct ScriptPreferencesGuard {
+        ~ScriptPreferencesGuard() { setScriptPreferences(nullptr); }
+    } scriptPreferencesGuard;
 
     std::filesystem::path sceneFolder = settings->folder / "Assets" / "Scenes";
     lk::registerSceneFolder(player.scenes(), sceneFolder);

@@ -6,6 +6,7 @@
 //     text:ResetLanguage(LuaMgr.GetCurrentLanguage())
 
 #include "components/LanguageComponent.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "script/bridge/LuaBinding.h"
 #include "script/bridge/LuaMsgValue.h"
@@ -15,7 +16,7 @@ namespace lumenkite {
 
 void bindLanguageComponent(lua_State* L) {
     lua::ClassBinder<LanguageComponent>(L, "LanguageComponent")
-        .base<lk::Component>()
+        .base<lk::Behaviour>()
         .field("mLanguageKey", &LanguageComponent::mLanguageKey)
         .method("Awake", &LanguageComponent::Awake)
         .method("Init", &LanguageComponent::Init)
