@@ -114,7 +114,7 @@ int run(RunOptions options) {
     if (!options.loader.empty()) {
         std::optional<ResLoaderType> type = parseLoaderType(options.loader);
         if (!type) {
-            return fail("--loader must be editor, resources, bundles or addressables, not '" +
+            return fail("--loader must be editor, resources, bundles or addressable, not '" +
                         options.loader + "'");
         }
         ProjectSetting::LoaderTypeOverride = type;
@@ -269,7 +269,7 @@ void addRunCommand(CLI::App& app) {
                     "(see docs/replay-files.md)");
     cmd->add_option("--loader", options->loader,
                     "Resource back-end for this run, instead of the project's ResLoaderType: "
-                    "editor, resources, bundles (after `lumenkite pack`), addressables");
+                    "editor, resources, bundles (after `lumenkite pack`), addressable");
     cmd->add_flag("--editor-assets", options->editorAssets,
                   "With --loader editor: load assets by their project path (Assets/...) "
                   "straight from the project folder");

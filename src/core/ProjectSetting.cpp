@@ -23,13 +23,12 @@ std::optional<ResLoaderType> parseLoaderType(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::pair<std::string_view, ResLoaderType>, 7> kNames{{
+    static constexpr std::array<std::pair<std::string_view, ResLoaderType>, 6> kNames{{
         {"editor", ResLoaderType::Editor},
         {"resources", ResLoaderType::Rescources},
         {"rescources", ResLoaderType::Rescources},
         {"bundles", ResLoaderType::Assetbundle},
         {"assetbundle", ResLoaderType::Assetbundle},
-        {"addressables", ResLoaderType::Addressable},
         {"addressable", ResLoaderType::Addressable},
     }};
     for (const auto& [text, type] : kNames) {

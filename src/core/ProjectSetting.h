@@ -43,7 +43,7 @@ private:
     static inline lk::Handle<ProjectSetting> instance_;
 };
 
-// "editor", "resources", "bundles", "addressables" (the host's option values, any letter case) or
+// "editor", "resources", "bundles", "addressable" (the host's option values, any letter case) or
 // the type's own name ("Rescources", …); none for anything else.
 std::optional<ResLoaderType> parseLoaderType(std::string_view name);
 

@@ -134,7 +134,7 @@ TEST(LoaderTypeNames, ParseTheHostOptionAndTheTypeNames) {
           Case{"Rescources", ResLoaderType::Rescources},
           Case{"BUNDLES", ResLoaderType::Assetbundle},
           Case{"Assetbundle", ResLoaderType::Assetbundle},
-          Case{"addressables", ResLoaderType::Addressable}, Case{"bundle", std::nullopt},
+          Case{"ADDRESSABLE", ResLoaderType::Addressable}, Case{"bundle", std::nullopt},
           Case{"", std::nullopt}}) {
         EXPECT_EQ(parseLoaderType(c.text), c.expected) << c.text;
     }
