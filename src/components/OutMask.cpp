@@ -1,6 +1,7 @@
 #include "components/OutMask.h"
 
 #include "components/Spotlight.h"
+#include "engine/scene/PlacementStamp.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectUtility.h"
 #include "engine/ui/VertexHelper.h"
@@ -59,7 +60,12 @@ void OutMask::_RefreshView() {
             return; // not a UI object: nothing to place a hole in
         }
     }
+    if (target == _boxTarget && lk::PlacementStamp::current() == _boxStamp) {
+        return; // nothing has moved: the box is the one worked out last time
+    }
     lk::Bounds box = lk::calculateRelativeBounds(*_cacheTrans, *target);
+    _boxTarget = target;
+    _boxStamp = lk::PlacementStamp::current();
     _SetTarget(box.min, box.max);
 }
 

@@ -3,8 +3,9 @@
 // a target element, keeps the hole on the target every frame, and can let touches inside the
 // target through to what lies beneath.
 //
-// The box is recomputed every frame, but the mesh is rebuilt only when the box really changed
-// (approximately), so a still target costs one bounds computation per frame. A zero box (no
+// The box is followed every frame, but worked out again only when something placed has changed
+// (lk::PlacementStamp), and the mesh is rebuilt only when the box really changed
+// (approximately), so a still scene costs the mask almost nothing per frame. A zero box (no
 // target, or a target collapsed onto the mask's origin) draws the whole rectangle.
 
 #include "engine/math/Vector.h"
@@ -12,6 +13,8 @@
 #include "engine/scene/UIRect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RaycastFilter.h"
+
+#include <cstdint>
 
 namespace lumenkite {
 
@@ -53,6 +56,10 @@ private:
     lk::Vec3 _targetMin;
     lk::Vec3 _targetMax;
     bool _canRefresh = true;
+    // What the box was last worked out from: nothing placed anywhere has changed since
+    // PlacementStamp showed _boxStamp, so the same target gives the same box.
+    std::uint64_t _boxStamp = 0;
+    const lk::UIRect* _boxTarget = nullptr;
     lk::UIRect* _cacheTrans = nullptr;
 };
 

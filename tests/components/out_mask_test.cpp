@@ -158,6 +158,31 @@ TEST_F(OutMaskTest, RebuildsOnlyWhenTheBoxChanges) {
     EXPECT_NEAR(mask->targetMax().y, 60, 1e-3f);
 }
 
+// The box is worked out again only after something placed has changed: every kind of change
+// that moves the target's rectangles must be seen, not only the target's own values.
+TEST_F(OutMaskTest, TheHoleFollowsChangesAroundTheTarget) {
+    lk::SceneObject* holder = uiChild("Holder", {0, 0}, {800, 600});
+    target->sceneObject()->setParent(holder, false);
+    makeMask().SetTarget(target);
+    frames(1);
+    ASSERT_NEAR(mask->targetMax().x, 100, 1e-3f);
+
+    holder->transform().setLocalPosition({30, 0, 0}); // the parent moves
+    frames(1);
+    EXPECT_NEAR(mask->targetMax().x, 130, 1e-3f);
+
+    lk::SceneObject* badge = lk::SceneObject::create("Badge", true); // a child beside the target
+    badge->setParent(target->sceneObject(), false);
+    badge->uiRect()->setSizeDelta({20, 20});
+    badge->uiRect()->setAnchoredPosition({100, 0});
+    frames(1);
+    EXPECT_NEAR(mask->targetMax().x, 190, 1e-3f);
+
+    badge->setActive(false); // hidden children do not count
+    frames(1);
+    EXPECT_NEAR(mask->targetMax().x, 130, 1e-3f);
+}
+
 TEST_F(OutMaskTest, TheHoleFollowsTheTargetAndClosesWhenItIsGone) {
     makeMask().SetTarget(target);
     frames(1);

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
+#include "engine/scene/PlacementStamp.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/UIRect.h"
 
@@ -10,6 +11,7 @@
 namespace lk {
 
 SceneObject::SceneObject(std::string name, bool uiRect) : Object(std::move(name)) {
+    PlacementStamp::bump();
     std::unique_ptr<Transform> t;
     if (uiRect) {
         auto r = std::make_unique<UIRect>();
@@ -24,6 +26,7 @@ SceneObject::SceneObject(std::string name, bool uiRect) : Object(std::move(name)
 }
 
 SceneObject::~SceneObject() {
+    PlacementStamp::bump();
     children_.clear();
     while (!components_.empty()) {
         components_.pop_back();
@@ -89,6 +92,7 @@ void SceneObject::setActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    PlacementStamp::bump();
     refreshActive();
 }
 
@@ -97,6 +101,7 @@ void SceneObject::refreshActive() {
                                            : (scene_ != nullptr && scene_->isLoaded());
     bool now = activeSelf_ && parentActive;
     if (now != activeInHierarchy_) {
+        PlacementStamp::bump();
         activeInHierarchy_ = now;
         if (Player* p = Player::current()) {
             // Index loop: hooks may add components while this runs.
@@ -135,6 +140,7 @@ std::size_t SceneObject::siblingIndex() const {
 }
 
 void SceneObject::setSiblingIndex(std::size_t index) {
+    PlacementStamp::bump();
     auto* list =
         parent_ != nullptr ? &parent_->children_ : (scene_ != nullptr ? &scene_->roots_ : nullptr);
     if (list == nullptr) {
@@ -182,6 +188,7 @@ std::unique_ptr<SceneObject> SceneObject::detachFromOwner() {
 
 void SceneObject::attachTo(Scene* scene, SceneObject* parent, std::unique_ptr<SceneObject> self,
                            std::size_t index) {
+    PlacementStamp::bump();
     auto& list = parent != nullptr ? parent->children_ : scene->roots_;
     index = std::min(index, list.size());
     parent_ = parent;
@@ -204,6 +211,7 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) {
         return;
     }
+    PlacementStamp::bump();
     for (SceneObject* p = parent; p != nullptr; p = p->parent_) {
         if (p == this) {
             log::error("Cannot make '{}' a child of its own descendant '{}'", name(),
@@ -323,6 +331,7 @@ Component* SceneObject::addComponent(const RecordDesc& cls) {
         log::error("Cannot add a second transform to '{}'", name());
         return nullptr;
     }
+    PlacementStamp::bump();
     std::unique_ptr<Component> c(static_cast<Component*>(cls.create()));
     c->owner_ = this;
     Component* added = c.get();
@@ -339,6 +348,7 @@ void SceneObject::removeComponent(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
     if (it != components_.end() && it != components_.begin()) {
+        PlacementStamp::bump();
         components_.erase(it);
     }
 }

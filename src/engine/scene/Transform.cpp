@@ -80,7 +80,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = p != nullptr ? p->rotation().inverse() * world : world;
+    setLocalRotation(p != nullptr ? p->rotation().inverse() * world : world);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -34,6 +34,7 @@ Rect UIRect::rect() const {
 }
 
 void UIRect::refreshLayout() {
+    PlacementStamp::bump();
     Vec2 ref = anchorReference();
     Vec3 local = localPosition();
     Transform::setLocalPosition(
