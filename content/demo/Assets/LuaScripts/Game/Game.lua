@@ -49,6 +49,9 @@ local function listen()
         end
     end)
     GameEvents.On(GameEvents.GameOver, function(args)
+        if state.over then
+            return -- the game ends once
+        end
         state.over = true
         print(args[1] and 'victory: every turn cleared' or 'defeat: the base has fallen')
     end)

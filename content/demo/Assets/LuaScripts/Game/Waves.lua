@@ -13,8 +13,12 @@ local kPauseBetweenTurns = 1.0
 local level
 local turnIndex = 0
 local waitingToSpawn = 0 -- monsters of the current turn not yet sent
+local over = false
 
 local function startTurn(index)
+    if over then
+        return
+    end
     turnIndex = index
     local turn = level.turns[index]
     waitingToSpawn = 0
@@ -30,6 +34,9 @@ local function startTurn(index)
             GameEvents.Raise(GameEvents.WaveStarted, { index, wave.mIndex, wave.mMonsterNum })
             local sent = 0
             local function sendOne()
+                if over then
+                    return false -- stops the timer
+                end
                 sent = sent + 1
                 waitingToSpawn = waitingToSpawn - 1
                 Monsters.Spawn(wave, road)
@@ -44,7 +51,7 @@ end
 
 -- After a monster leaves the map: ends the turn when it was the last one.
 local function checkTurnCleared()
-    if waitingToSpawn > 0 or Monsters.Count() > 0 then
+    if over or waitingToSpawn > 0 or Monsters.Count() > 0 then
         return
     end
     local turn = level.turns[turnIndex]
@@ -59,6 +66,8 @@ end
 
 function Waves.Start(theLevel)
     level = theLevel
+    -- A lost game is over: no more turns are cleared or started.
+    GameEvents.On(GameEvents.GameOver, function() over = true end)
     GameEvents.On(GameEvents.MonsterKilled, checkTurnCleared)
     GameEvents.On(GameEvents.MonsterReachedBase, checkTurnCleared)
     if #level.turns > 0 then
