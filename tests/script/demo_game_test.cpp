@@ -86,5 +86,17 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
     EXPECT_NE(lk::SceneObject::find("Canvas/LevelRoot/Tower1"), nullptr);
 }
 
+// Nobody builds a tower: the base falls in the second turn, and the game stays lost.
+TEST_F(DemoGameTest, WithoutTowersTheBaseFallsAndTheGameStaysLost) {
+    lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes");
+    ASSERT_NE(player->scenes().loadScene("Splash"), nullptr);
+    player->run(1500);
+
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "defeat: the base has fallen")) << logs.dump();
+    EXPECT_FALSE(logs.contains(lk::log::Level::Info, "victory"));
+    EXPECT_FALSE(logs.contains(lk::log::Level::Info, "turn 2 cleared"));
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
+}
+
 } // namespace
 } // namespace lumenkite
