@@ -3,31 +3,25 @@
 // on 127.0.0.1 that records every request and answers each with the status the test sets (and
 // an optional body), one request per connection.
 
-#include <atomic>
+#include "common/LoopbackHttpServer.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace lumenkite::test {
 
-struct ReceivedRequest {
-    std::string method;
-    std::string path;
-    std::string headerLines; // as received, "Name: value\r\n" each
-    std::string body;
-};
+using ReceivedRequest = lk::test::HttpRequest;
 
 class CollectorServer {
 public:
     CollectorServer();
-    ~CollectorServer();
     CollectorServer(const CollectorServer&) = delete;
     CollectorServer& operator=(const CollectorServer&) = delete;
 
     // "http://127.0.0.1:<port><path>"
-    std::string url(const std::string& path) const;
+    std::string url(const std::string& path) const { return server_.url(path); }
     // The answer to later requests.
     void answer(int status, std::string body = "{}");
 
@@ -38,18 +32,13 @@ public:
     static std::string unreachableUrl(const std::string& path);
 
 private:
-    void acceptLoop();
-    void serve(int fd);
+    void serve(int fd, const ReceivedRequest& request);
 
-    int listenFd_ = -1;
-    std::uint16_t port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread acceptor_;
     mutable std::mutex mutex_;
     int status_ = 200;
     std::string body_ = "{}";
     std::vector<ReceivedRequest> received_;
-    std::vector<std::thread> connections_;
+    lk::test::LoopbackHttpServer server_; // last: its threads stop before the rest goes
 };
 
 // A fresh, empty folder under the system's temporary folder, removed with the object.

@@ -1,217 +1,48 @@
 #include "support/TestHttpServer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cctype>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <netinet/in.h>
-#include <poll.h>
-#include <stdexcept>
+#include <string>
 #include <string_view>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace lk::test {
 
-namespace {
+TestHttpServer::TestHttpServer()
+    : server_([this](int fd, const HttpRequest& request) { serve(fd, request); }) {}
 
-struct Request {
-    std::string method;
-    std::string path;
-    std::string headerLines; // as received, without the request line
-    std::string body;
-};
-
-bool sendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Reads one request; waits at most a few seconds for its bytes.
-bool readRequest(int fd, Request& request) {
-    std::string data;
-    std::size_t headerEnd = std::string::npos;
-    std::size_t bodyLength = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (headerEnd == std::string::npos) {
-            headerEnd = data.find("\r\n\r\n");
-            if (headerEnd != std::string::npos) {
-                const std::string head = data.substr(0, headerEnd);
-                const std::size_t lineEnd = head.find("\r\n");
-                const std::string first = head.substr(0, lineEnd);
-                const std::size_t s1 = first.find(' ');
-                const std::size_t s2 = first.find(' ', s1 + 1);
-                if (s1 == std::string::npos || s2 == std::string::npos) {
-                    return false;
-                }
-                request.method = first.substr(0, s1);
-                request.path = first.substr(s1 + 1, s2 - s1 - 1);
-                request.headerLines =
-                    lineEnd == std::string::npos ? "" : head.substr(lineEnd + 2) + "\r\n";
-                std::string lowerHead = head;
-                std::transform(lowerHead.begin(), lowerHead.end(), lowerHead.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                if (const std::size_t cl = lowerHead.find("\r\ncontent-length:");
-                    cl != std::string::npos) {
-                    bodyLength = std::stoul(head.substr(cl + 17));
-                }
-            }
-        }
-        if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + bodyLength) {
-            request.body = data.substr(headerEnd + 4, bodyLength);
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) {
-            continue;
-        }
-        char buffer[16 * 1024];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            return false;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-std::string response(int status, std::string_view reason, std::string_view body,
-                     std::string_view extraHeaders = {}) {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
-    out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    out += "Connection: close\r\n";
-    out += extraHeaders;
-    out += "\r\n";
-    out += body;
-    return out;
-}
-
-} // namespace
-
-TestHttpServer::TestHttpServer() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        throw std::runtime_error("test server: no socket");
-    }
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0; // any free port
-    socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(listenFd_);
-        throw std::runtime_error(std::string("test server: ") + std::strerror(errno));
-    }
-    port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-}
-
-TestHttpServer::~TestHttpServer() {
-    stopping_ = true;
-    acceptor_.join();
-    ::close(listenFd_);
-    std::lock_guard lock(mutex_);
-    for (auto& t : connections_) {
-        t.join();
-    }
-}
-
-std::string TestHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
-
-std::uint16_t TestHttpServer::closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
-bool TestHttpServer::pause(int milliseconds) const {
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        if (stopping_) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return !stopping_;
-}
-
-void TestHttpServer::acceptLoop() {
-    while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) {
-            continue;
-        }
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, fd] {
-            serve(fd);
-            ::close(fd);
-        });
-    }
-}
-
-void TestHttpServer::serve(int fd) {
-    Request req;
-    if (!readRequest(fd, req)) {
-        return;
-    }
+void TestHttpServer::serve(int fd, const HttpRequest& req) {
+    using Server = LoopbackHttpServer;
+    const auto send = [fd](std::string_view data) { return Server::sendAll(fd, data); };
     ++requests_;
-    req.path = req.path.substr(0, req.path.find('?'));
-    if (req.method == "POST" && req.path == "/echo") {
-        sendAll(fd, response(200, "OK", req.headerLines + "\r\n" + req.body));
-    } else if (req.path == "/text") {
-        sendAll(fd, response(200, "OK", "hello from the test server", "X-Test-Server: yes\r\n"));
-    } else if (req.path == "/large") {
+    const std::string path = req.path.substr(0, req.path.find('?'));
+    if (req.method == "POST" && path == "/echo") {
+        send(Server::response(200, "OK", req.headerLines + "\r\n" + req.body));
+    } else if (path == "/text") {
+        send(Server::response(200, "OK", "hello from the test server", "X-Test-Server: yes\r\n"));
+    } else if (path == "/large") {
         const std::size_t size = largeBodySize();
-        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
-                        "\r\nConnection: close\r\n\r\n");
+        send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) +
+             "\r\nConnection: close\r\n\r\n");
         const std::size_t chunk = 16 * 1024;
         for (std::size_t at = 0; at < size; at += chunk) {
             std::string part;
             for (std::size_t i = at; i < std::min(size, at + chunk); ++i) {
                 part.push_back(largeByte(i));
             }
-            if (!sendAll(fd, part) || !pause(20)) {
+            if (!send(part) || !server_.pause(20)) {
                 return;
             }
         }
-    } else if (req.path == "/redirect") {
-        sendAll(fd, response(302, "Found", "", "Location: /text\r\n"));
-    } else if (req.path == "/redirect-loop") {
-        sendAll(fd, response(302, "Found", "", "Location: /redirect-loop\r\n"));
-    } else if (req.path == "/redirect-file") {
-        sendAll(fd, response(302, "Found", "", "Location: file:///etc/hostname\r\n"));
-    } else if (req.path == "/slow") {
-        sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nslow");
-        pause(20000);
+    } else if (path == "/redirect") {
+        send(Server::response(302, "Found", "", "Location: /text\r\n"));
+    } else if (path == "/redirect-loop") {
+        send(Server::response(302, "Found", "", "Location: /redirect-loop\r\n"));
+    } else if (path == "/redirect-file") {
+        send(Server::response(302, "Found", "", "Location: file:///etc/hostname\r\n"));
+    } else if (path == "/slow") {
+        send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nslow");
+        server_.pause(20000);
     } else {
-        sendAll(fd, response(404, "Not Found", "no such thing"));
+        send(Server::response(404, "Not Found", "no such thing"));
     }
 }
 

@@ -13,49 +13,39 @@
 //   POST /echo      200, the request's header lines, a blank line, then its body
 // Anything else gets 404.
 
+#include "common/LoopbackHttpServer.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace lk::test {
 
 class TestHttpServer {
 public:
     TestHttpServer();
-    ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-    std::uint16_t port() const { return port_; }
+    std::uint16_t port() const { return server_.port(); }
     // Requests read so far.
     int requestCount() const { return requests_.load(); }
     // "http://127.0.0.1:<port><path>"
-    std::string url(const std::string& path) const;
+    std::string url(const std::string& path) const { return server_.url(path); }
 
     static std::size_t largeBodySize() { return 512 * 1024; }
     // The byte at `index` of the /large body.
     static char largeByte(std::size_t index) { return static_cast<char>('a' + index % 23); }
 
     // A port on 127.0.0.1 where nothing listens (bound, then closed).
-    static std::uint16_t closedPort();
+    static std::uint16_t closedPort() { return LoopbackHttpServer::closedPort(); }
 
 private:
-    void acceptLoop();
-    void serve(int fd);
-    // Sleeps in short steps; false when the server is stopping.
-    bool pause(int milliseconds) const;
+    void serve(int fd, const HttpRequest& request);
 
-    int listenFd_ = -1;
-    std::uint16_t port_ = 0;
-    std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
-    std::thread acceptor_;
-    std::mutex mutex_;
-    std::vector<std::thread> connections_;
+    LoopbackHttpServer server_; // last: its threads stop before the rest goes
 };
 
 } // namespace lk::test
