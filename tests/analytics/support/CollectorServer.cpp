@@ -1,10 +1,6 @@
 #include "support/CollectorServer.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace lumenkite::test {
 
@@ -43,19 +39,6 @@ void CollectorServer::serve(int fd, const ReceivedRequest& request) {
     lk::test::LoopbackHttpServer::sendAll(
         fd, lk::test::LoopbackHttpServer::response(status, "Answer", body,
                                                    "Content-Type: application/json\r\n"));
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lk-analytics-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 } // namespace lumenkite::test

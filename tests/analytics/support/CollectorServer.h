@@ -4,6 +4,7 @@
 // an optional body), one request per connection.
 
 #include "common/LoopbackHttpServer.h"
+#include "common/TempFolder.h"
 
 #include <cstdint>
 #include <mutex>
@@ -41,17 +42,6 @@ private:
     lk::test::LoopbackHttpServer server_; // last: its threads stop before the rest goes
 };
 
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& str() const { return path_; }
-
-private:
-    std::string path_;
-};
+using lk::test::TempFolder;
 
 } // namespace lumenkite::test

@@ -1,6 +1,7 @@
 #pragma once
 // Web request tests: a player (simulated or real clock) and a test server on 127.0.0.1.
 
+#include "common/TempFolder.h"
 #include "engine/player/Player.h"
 #include "engine/web/WebRequest.h"
 #include "support/PlayerFixture.h"
@@ -31,33 +32,6 @@ protected:
     }
 
     TestHttpServer server;
-};
-
-// A folder of its own for download targets, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("lk-web-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    // Every entry, so a test can see that no temporary file was left behind.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) {
-            out.push_back(e.path().filename().string());
-        }
-        return out;
-    }
-
-private:
-    std::filesystem::path path_;
 };
 
 // Runs real-clock frames until `done` or `maxFrames` frames (5 ms apart) have run.

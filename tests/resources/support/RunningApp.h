@@ -2,6 +2,7 @@
 // A running application for a test: a project folder, a platform and a per-user data folder of
 // the test's choosing, made current for the test's lifetime.
 
+#include "common/TempFolder.h"
 #include "engine/app/Application.h"
 
 #include <filesystem>
@@ -28,17 +29,6 @@ private:
     lk::app::Application app_;
 };
 
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using lk::test::TempFolder;
 
 } // namespace lumenkite::test
