@@ -41,58 +41,64 @@ std::string keyText(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : typeNameAt(L, index);
 }
 
-int indexBox(lua_State* L) {
+// Looks the key at index 2 up in the member tables `first` and then `second` (may be null) of
+// the userdata's class and its bases, nearest class first. Pushes the value found and answers
+// 1 or 2 (which table held it), or pushes nothing and answers 0.
+int findMember(lua_State* L, const char* first, const char* second) {
     lua_getmetatable(L, 1);
     while (true) {
         int mt = lua_gettop(L);
-        rawField(L, mt, "__methods", 2);
-        if (!lua_isnil(L, -1)) {
-            return 1;
+        int which = 0;
+        for (const char* table : {first, second}) {
+            ++which;
+            if (table == nullptr) {
+                continue;
+            }
+            rawField(L, mt, table, 2);
+            if (!lua_isnil(L, -1)) {
+                lua_remove(L, mt);
+                return which;
+            }
+            lua_pop(L, 1);
         }
-        lua_pop(L, 1);
-        rawField(L, mt, "__getters", 2);
-        if (!lua_isnil(L, -1)) {
-            lua_pushvalue(L, 1);
-            lua_call(L, 1, 1);
-            return 1;
-        }
-        lua_pop(L, 1);
         lua_getfield(L, mt, "__base");
-        if (lua_isnil(L, -1)) {
-            break;
-        }
         lua_remove(L, mt);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            return 0;
+        }
     }
+}
+
+int noMember(lua_State* L, const char* what) {
     Box* box = boxAt(L, 1);
-    std::string message = (box ? box->cls().luaName : std::string("object")) + " has no member '" +
-                          keyText(L, 2) + "'";
+    std::string message = (box ? box->cls().luaName : std::string("object")) + " has no " + what +
+                          " '" + keyText(L, 2) + "'";
     lua_pushstring(L, message.c_str());
     return lua_error(L);
 }
 
-int newIndexBox(lua_State* L) {
-    lua_getmetatable(L, 1);
-    while (true) {
-        int mt = lua_gettop(L);
-        rawField(L, mt, "__setters", 2);
-        if (!lua_isnil(L, -1)) {
-            lua_pushvalue(L, 1);
-            lua_pushvalue(L, 3);
-            lua_call(L, 2, 0);
-            return 0;
-        }
-        lua_pop(L, 1);
-        lua_getfield(L, mt, "__base");
-        if (lua_isnil(L, -1)) {
-            break;
-        }
-        lua_remove(L, mt);
+int indexBox(lua_State* L) {
+    switch (findMember(L, "__methods", "__getters")) {
+    case 1:
+        return 1;
+    case 2: // a getter: call it with the object
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    default:
+        return noMember(L, "member");
     }
-    Box* box = boxAt(L, 1);
-    std::string message = (box ? box->cls().luaName : std::string("object")) +
-                          " has no settable member '" + keyText(L, 2) + "'";
-    lua_pushstring(L, message.c_str());
-    return lua_error(L);
+}
+
+int newIndexBox(lua_State* L) {
+    if (findMember(L, "__setters", nullptr) == 0) {
+        return noMember(L, "settable member");
+    }
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, 2, 0);
+    return 0;
 }
 
 int eqBox(lua_State* L) {
