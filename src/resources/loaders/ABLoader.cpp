@@ -138,29 +138,8 @@ void ABLoader::LoadAssetAsyn(const std::string& assetPath, const lk::RecordDesc&
 }
 
 void ABLoader::CheckAsyn() {
-    // Callbacks may start new loads; those wait for a later pass, so the keys are taken first.
-    std::vector<std::string> done;
-    for (const auto& [key, operation] : mLoadingResDic) {
-        if (operation->IsDone()) {
-            done.push_back(key);
-        }
-    }
-    for (const std::string& key : done) {
-        auto it = mLoadingResDic.find(key);
-        if (it != mLoadingResDic.end()) {
-            std::unique_ptr<ResAsynLoadOperation> operation = std::move(it->second);
-            mLoadingResDic.erase(it);
-            operation->Dispose();
-        }
-    }
-    for (auto it = mLoadingAbDic.begin(); it != mLoadingAbDic.end();) {
-        if (it->second->IsDone()) {
-            it->second->Dispose();
-            it = mLoadingAbDic.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    finishDoneLoads(mLoadingResDic);
+    finishDoneLoads(mLoadingAbDic);
 }
 
 void ABLoader::Clean() {
@@ -189,15 +168,8 @@ void ABLoader::Dispose() {
     for (auto& entity : mAbDic) {
         entity->Dispose();
     }
-    std::map<std::string, std::unique_ptr<ResAsynLoadOperation>> pending;
-    pending.swap(mLoadingResDic);
-    for (auto& [key, operation] : pending) {
-        operation->Dispose();
-    }
-    for (auto& [name, operation] : mLoadingAbDic) {
-        operation->Dispose();
-    }
-    mLoadingAbDic.clear();
+    finishAllLoads(mLoadingResDic);
+    finishAllLoads(mLoadingAbDic);
 }
 
 } // namespace lumenkite

@@ -16,6 +16,7 @@
 #include "resources/loaders/AbEntity.h"
 #include "resources/loaders/BundleLoadOperations.h"
 #include "resources/loaders/InstancingLoader.h"
+#include "resources/loaders/PendingLoads.h"
 
 #include <cstdint>
 #include <map>
@@ -32,8 +33,8 @@ public:
 
     std::unordered_map<std::string, std::string> mResDic; // asset path -> bundle name
     AbEntityTable mAbDic;                                 // bundle name -> entity
-    std::map<std::string, std::unique_ptr<ABAsynLoadOperation>> mLoadingAbDic;
-    std::map<std::string, std::unique_ptr<ResAsynLoadOperation>> mLoadingResDic;
+    PendingLoads<ABAsynLoadOperation> mLoadingAbDic;
+    PendingLoads<ResAsynLoadOperation> mLoadingResDic;
     std::int32_t mAsynLoadIndex = 0;
 
     void Init() override;

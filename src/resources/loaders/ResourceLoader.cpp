@@ -3,8 +3,6 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/log/Log.h"
 
-#include <vector>
-
 namespace lumenkite {
 
 namespace {
@@ -78,30 +76,11 @@ void ResourceLoader::Clean() {
 }
 
 void ResourceLoader::CheckAsyn() {
-    // Callbacks may start new loads; those wait for a later pass, so the keys are taken first.
-    std::vector<std::string> done;
-    for (const auto& [key, operation] : mLoadingResDic) {
-        if (operation->IsDone()) {
-            done.push_back(key);
-        }
-    }
-    for (const std::string& key : done) {
-        auto it = mLoadingResDic.find(key);
-        if (it == mLoadingResDic.end()) {
-            continue;
-        }
-        std::unique_ptr<ResourceAsynLoadOperation> operation = std::move(it->second);
-        mLoadingResDic.erase(it);
-        operation->Dispose();
-    }
+    finishDoneLoads(mLoadingResDic);
 }
 
 void ResourceLoader::Dispose() {
-    std::map<std::string, std::unique_ptr<ResourceAsynLoadOperation>> pending;
-    pending.swap(mLoadingResDic);
-    for (auto& [key, operation] : pending) {
-        operation->Dispose();
-    }
+    finishAllLoads(mLoadingResDic);
 }
 
 std::shared_ptr<lk::Asset> ResourceLoader::LoadAsset(const std::string& assetPath,

@@ -14,6 +14,7 @@
 
 #include "engine/assets/AssetRequest.h"
 #include "resources/loaders/InstancingLoader.h"
+#include "resources/loaders/PendingLoads.h"
 
 #include <cstdint>
 #include <map>
@@ -50,7 +51,7 @@ public:
     using InstancingLoader::LoadAssetAsyn;
 
     std::int32_t mAsynLoadIndex = 0;
-    std::map<std::string, std::unique_ptr<ResourceAsynLoadOperation>> mLoadingResDic;
+    PendingLoads<ResourceAsynLoadOperation> mLoadingResDic;
 
     // The names the two rules give for an asset path.
     static std::string SynchronousName(std::string_view assetPath);
