@@ -1,5 +1,6 @@
 #include "LevelCommand.h"
 
+#include "CliConventions.h"
 #include "editor/LevelFile.h"
 #include "engine/filesystem/FileIO.h"
 
@@ -17,14 +18,13 @@ struct FmtOptions {
 };
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "lumenkite level fmt: %s\n", message.c_str());
-    return 1;
+    return cli::report("level fmt", message, cli::Failed);
 }
 
 int formatLevel(const FmtOptions& options) {
     lk::Result<std::string> text = lk::fs::readFile(options.file);
     if (!text) {
-        return fail(text.error());
+        return cli::report("level fmt", text.error(), cli::CannotStart);
     }
     lk::Result<std::string> formatted = LevelFile::Reformat(*text);
     if (!formatted) {

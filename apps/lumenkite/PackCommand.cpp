@@ -1,5 +1,6 @@
 #include "PackCommand.h"
 
+#include "CliConventions.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
 #include "engine/serialize/EngineClasses.h"
@@ -19,9 +20,14 @@ struct PackCommandOptions {
     std::string userDataFolder;
 };
 
+// The pack ran and failed: content or settings at fault, a failed write.
 int fail(const std::string& message) {
-    std::fprintf(stderr, "lumenkite pack: %s\n", message.c_str());
-    return 1;
+    return cli::report("pack", message, cli::Failed);
+}
+
+// The pack could not start: bad arguments, folders it cannot write.
+int refuse(const std::string& message) {
+    return cli::report("pack", message, cli::CannotStart);
 }
 
 std::string sizeText(std::uintmax_t bytes) {
@@ -37,18 +43,27 @@ std::string sizeText(std::uintmax_t bytes) {
 int runPack(const PackCommandOptions& options) {
     auto platform = lk::app::parsePlatform(options.platform);
     if (!platform) {
-        return fail(platform.error());
+        return refuse(platform.error());
     }
     if (*platform == lk::app::Platform::Desktop) {
-        return fail("bundles are built for a device platform: --platform android, ios or webgl");
+        return refuse("bundles are built for a device platform: --platform android, ios or webgl");
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.project, ec)) {
-        return fail("no project folder at " + options.project);
+        return refuse("no project folder at " + options.project);
     }
     lk::app::Application app(options.project, *platform);
     if (!options.userDataFolder.empty()) {
         app.setUserDataFolder(options.userDataFolder);
+    }
+    std::vector<std::filesystem::path> outputs{app.packagedContentFolder()};
+    if (!options.noInstall) {
+        outputs.push_back(app.userDataFolder());
+    }
+    for (const std::filesystem::path& folder : outputs) {
+        if (std::string problem = cli::outputFolderProblem(folder); !problem.empty()) {
+            return refuse(folder.string() + ": " + problem);
+        }
     }
     lk::app::Application::setCurrent(&app);
     lk::registerEngineClasses();

@@ -1,6 +1,7 @@
 #include "ProjectSettings.h"
 
 #include "engine/filesystem/FileIO.h"
+#include "engine/text/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,12 @@ lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& f
         return lk::makeError(file.string() + ": " + text.error() +
                              " (a content project needs ProjectSettings/project.json)");
     }
-    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    lk::Result<nlohmann::json> parsed = lk::parseJsonDocument(*text, file.string());
+    if (!parsed) {
+        return lk::makeError(parsed.error());
+    }
+    const nlohmann::json& json = *parsed;
+    if (!json.is_object()) {
         return lk::makeError(file.string() + ": not a JSON object");
     }
     ProjectSettings settings;

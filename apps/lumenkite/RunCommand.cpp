@@ -1,5 +1,6 @@
 #include "RunCommand.h"
 
+#include "CliConventions.h"
 #include "ProjectSettings.h"
 #include "core/ProjectSetting.h"
 #include "core/SystemClasses.h"
@@ -47,9 +48,9 @@ constexpr std::int64_t kScreenshotFrames = 60;
 
 volatile std::sig_atomic_t interrupted = 0;
 
+// The run could not start: bad arguments, a project it cannot boot, no display for --window.
 int fail(const std::string& message) {
-    std::fprintf(stderr, "lumenkite run: %s\n", message.c_str());
-    return 2;
+    return cli::report("run", message, cli::CannotStart);
 }
 
 // "WxH" with both sides from 1 to 16384.
@@ -95,6 +96,9 @@ int run(RunOptions options) {
         return fail("--window and --screenshot exclude each other");
     }
     if (!options.screenshot.empty()) {
+        if (std::string problem = cli::outputPathProblem(options.screenshot); !problem.empty()) {
+            return fail("--screenshot: " + problem);
+        }
         options.frames = options.frames > 0 ? options.frames : kScreenshotFrames;
         options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
     }
@@ -231,7 +235,7 @@ int run(RunOptions options) {
         auto& target = static_cast<lk::OffscreenPresenter&>(**presenter);
         if (auto saved = target.savePng(options.screenshot); !saved) {
             lk::app::Application::setCurrent(nullptr);
-            return fail(saved.error());
+            return cli::report("run", saved.error(), cli::Failed);
         }
         lk::log::info("Wrote the last frame ({}x{}) to {}", target.size().width,
                       target.size().height, options.screenshot);
@@ -250,11 +254,11 @@ void addRunCommand(CLI::App& app) {
                     "Content project folder (default: the demo project)")
         ->capture_default_str();
     cmd->add_option("--frames", options->frames, "Frames to run, then stop (0: until interrupted)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(cli::wholeNumber(0, 1'000'000'000'000))
         ->capture_default_str();
     cmd->add_option("--fixed-dt", options->fixedDt,
                     "Run on a simulated clock advancing this many seconds per frame (0: real time)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(cli::nonNegativeNumber())
         ->capture_default_str();
     cmd->add_option("--platform", options->platform,
                     "Platform to emulate: desktop, android, ios, webgl")

@@ -1,5 +1,6 @@
 #include "TableCommand.h"
 
+#include "CliConventions.h"
 #include "engine/filesystem/FileIO.h"
 #include "tables/BinaryTableTypes.h"
 #include "tables/TableSource.h"
@@ -29,16 +30,23 @@ constexpr const char* kInputFormatHelp = R"(Input format (docs/binary-tables.md)
         for a '|' or '\' inside an element). Quote a cell that holds commas, quotes or line
         breaks: "a, ""b"" c". Fields without a column keep their defaults (0, "", []).
   JSON: an array of objects, one per record, members named after the fields:
-        [{"Id": 1, "Notes": "text"}]; missing members keep their defaults.
+        [{"Id": 1, "Notes": "text"}]; missing members keep their defaults, a member that
+        is not a field is an error.
   Fields in stored order:
     AI_level      Id (32-bit integer), Low, Middle, High, T1, T2, T3 (lists of strings)
     AI_skillList  Id (32-bit integer), Notes (string)
   Limits: a string holds at most 32765 bytes, a list 32767 elements, a record 32767 bytes.
   The output of `lumenkite table dump` is valid JSON input.)";
 
+// The job ran and failed: input that does not parse, a table that is not whole, a failed write.
 int fail(const char* command, const std::string& message) {
-    std::fprintf(stderr, "lumenkite table %s: %s\n", command, message.c_str());
-    return 1;
+    return cli::report(std::string("table ") + command, message, cli::Failed);
+}
+
+// The command could not start: a bad option value, an input that cannot be read, an output
+// that cannot be written.
+int refuse(const char* command, const std::string& message) {
+    return cli::report(std::string("table ") + command, message, cli::CannotStart);
 }
 
 std::string typeNames() {
@@ -52,7 +60,7 @@ std::string typeNames() {
 const BinaryTableType* findType(const char* command, const std::string& name) {
     const BinaryTableType* type = TableTool::findBinaryTableType(name);
     if (type == nullptr) {
-        fail(command, "unknown table type \"" + name + "\" (" + typeNames() + ")");
+        refuse(command, "unknown table type \"" + name + "\" (" + typeNames() + ")");
     }
     return type;
 }
@@ -60,17 +68,20 @@ const BinaryTableType* findType(const char* command, const std::string& name) {
 int buildTable(const TableOptions& options) {
     const BinaryTableType* type = findType("build", options.type);
     if (type == nullptr) {
-        return 1;
+        return cli::CannotStart;
     }
     lk::Result<TableTool::TableSourceFormat> format =
         options.format.empty() ? TableTool::tableSourceFormatOf(options.input)
                                : TableTool::parseTableSourceFormat(options.format);
     if (!format) {
-        return fail("build", format.error());
+        return refuse("build", format.error());
+    }
+    if (std::string problem = cli::outputPathProblem(options.output); !problem.empty()) {
+        return refuse("build", "-o " + options.output + ": " + problem);
     }
     lk::Result<std::string> source = lk::fs::readFile(options.input);
     if (!source) {
-        return fail("build", source.error());
+        return refuse("build", source.error());
     }
     lk::Result<TableTool::BuiltTable> table = type->build(*source, *format);
     if (!table) {
@@ -92,11 +103,11 @@ int buildTable(const TableOptions& options) {
 int dumpTable(const TableOptions& options) {
     const BinaryTableType* type = findType("dump", options.type);
     if (type == nullptr) {
-        return 1;
+        return cli::CannotStart;
     }
     lk::Result<std::string> bytes = lk::fs::readFile(options.input);
     if (!bytes) {
-        return fail("dump", bytes.error());
+        return refuse("dump", bytes.error());
     }
     const TableTool::TableDump dump = type->dump(std::move(*bytes));
     if (std::fwrite(dump.json.data(), 1, dump.json.size(), stdout) != dump.json.size() ||
@@ -104,8 +115,11 @@ int dumpTable(const TableOptions& options) {
         return fail("dump", "cannot write to standard output");
     }
     if (dump.error) {
-        return fail("dump", options.input + ": stopped after " + std::to_string(dump.records) +
-                                " records: " + *dump.error);
+        return fail("dump",
+                    options.input + ": " + *dump.error +
+                        (dump.records > 0 ? " (printed the " + std::to_string(dump.records) +
+                                                " records before it)"
+                                          : ""));
     }
     return 0;
 }
@@ -134,8 +148,9 @@ void addTableCommand(CLI::App& app) {
     auto dumpOptions = std::make_shared<TableOptions>();
     CLI::App* dump = table->add_subcommand(
         "dump", "Print a binary table's records as JSON, one record per line, read the way the "
-                "game reads them. A table that ends early prints the records before the fault "
-                "and reports it (exit status 1).");
+                "game reads them. A file that is not a whole table of the type (a negative "
+                "record count, a record that ends early, bytes after the last record) is "
+                "reported (exit status 1); the records before the fault are printed.");
     dump->add_option("FILE", dumpOptions->input, "the binary table file")->required();
     dump->add_option("-t,--type", dumpOptions->type, "the record type: " + typeNames())->required();
     dump->callback([dumpOptions] { throw CLI::RuntimeError(dumpTable(*dumpOptions)); });

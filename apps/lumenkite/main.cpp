@@ -1,5 +1,7 @@
-// lumenkite: the host's command line. Each sub-command lives in a file of its own.
+// lumenkite: the host's command line. Each sub-command lives in a file of its own; what they
+// share (exit statuses, usage errors) is in CliConventions.
 
+#include "CliConventions.h"
 #include "LevelCommand.h"
 #include "PackCommand.h"
 #include "RunCommand.h"
@@ -9,15 +11,12 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Lumenkite Host: runs, edits and packs Lua-scripted game projects"};
+    app.name("lumenkite");
+    app.set_version_flag("--version", "lumenkite " LK_VERSION);
     app.require_subcommand(1);
     lumenkite::addRunCommand(app);
     lumenkite::addLevelCommand(app);
     lumenkite::addPackCommand(app);
     lumenkite::addTableCommand(app);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Error& e) {
-        return app.exit(e);
-    }
-    return 0;
+    return lumenkite::cli::runCommandLine(app, argc, argv);
 }

@@ -16,9 +16,9 @@ std::int32_t readBeanCount(const LocalBean::Raws& raws);
 
 // Appends the file's records to `beans` in file order. A failure throws out of the record that
 // could not be read whole; the records before it are already in `beans`. A count of 0 or less
-// reads nothing.
+// reads nothing. Returns the position after the last record read.
 template <class T>
-void readBeanList(const LocalBean::Raws& raws, std::vector<T>& beans) {
+std::int32_t readBeanList(const LocalBean::Raws& raws, std::vector<T>& beans) {
     const std::int32_t count = readBeanCount(raws);
     // Every record takes at least its two length bytes, so the data bounds what a count can
     // make us reserve.
@@ -30,6 +30,7 @@ void readBeanList(const LocalBean::Raws& raws, std::vector<T>& beans) {
         position = bean.readFromBytes(raws, position);
         beans.push_back(std::move(bean));
     }
+    return position;
 }
 
 } // namespace lumenkite::TableTool

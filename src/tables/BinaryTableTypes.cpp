@@ -61,11 +61,26 @@ TableDump dump(std::string tableBytes) {
     TableDump result;
     std::vector<T> beans;
     try {
-        readBeanList(std::make_shared<const std::string>(std::move(tableBytes)), beans);
+        auto raws = std::make_shared<const std::string>(std::move(tableBytes));
+        // The game reads a negative count as an empty table; a tool that says so would hide a
+        // file that is no table at all (a picture's first bytes read as a negative count).
+        if (const std::int32_t count = readBeanCount(raws); count < 0) {
+            throw TableReadError(
+                fmt::format("the record count {} is negative: this is not a binary table", count));
+        }
+        const std::int32_t end = readBeanList(raws, beans);
+        if (static_cast<std::size_t>(end) != raws->size()) {
+            throw TableReadError(fmt::format(
+                "{} bytes follow the last of the {} records: not a {} table, or a damaged one",
+                raws->size() - static_cast<std::size_t>(end), beans.size(), T::lkTypeName));
+        }
     } catch (const std::exception& e) {
         result.error = e.what();
     }
     result.records = beans.size();
+    if (result.error && beans.empty()) {
+        return result; // nothing read: no "[]" that would pass for an empty table
+    }
     // Appended a character or a record at a time: GCC 12 misreads a string literal assigned
     // here as an overlapping copy (-Wrestrict) in optimised builds.
     std::string& text = result.json;

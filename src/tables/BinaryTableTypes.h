@@ -17,8 +17,9 @@ namespace lumenkite::TableTool {
 struct TableDump {
     std::string json;
     std::size_t records = 0;
-    // Why reading stopped before the count the file announces; the JSON holds the records read
-    // before that.
+    // Why the bytes are not a whole table of this type (a negative count, a record that ends
+    // early, bytes after the last record); the JSON holds the records read before the fault,
+    // and is empty when there are none.
     std::optional<std::string> error;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
@@ -259,6 +260,25 @@ lk::Result<void> readJson(std::string_view text, const lk::TypeDesc& listType, v
     }
     if (!*filled) {
         return lk::makeError("the JSON text is null; write an array of records");
+    }
+    // The record reader skips members that are no field (as game files may carry extras); a
+    // table's source is refused instead, as a CSV column that is no field is: a misspelt name
+    // would otherwise leave its field at the default without a word.
+    const lk::RecordDesc& desc = listType.element().record();
+    const nlohmann::json records = nlohmann::json::parse(text, nullptr, false);
+    if (records.is_array()) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!records[i].is_object()) {
+                continue;
+            }
+            for (const auto& member : records[i].items()) {
+                if (findColumnField(desc, member.key()) == nullptr) {
+                    return lk::makeError(
+                        fmt::format("record {}: member \"{}\" is not a field of {} ({})", i + 1,
+                                    member.key(), desc.name, fieldNames(desc)));
+                }
+            }
+        }
     }
     const std::size_t count = listType.list.size(list);
     for (std::size_t i = 0; i < count; ++i) {

@@ -3,7 +3,7 @@
 //
 // JSON: an array of objects, one per record, members named after the record's fields, read by
 // the one JSON reader of records (core/JsonText.h): fields missing from an object keep their
-// defaults, members that are not fields are ignored.
+// defaults, and a member that is not a field is an error (as a CSV column that is not one).
 //
 // CSV: a header row naming fields (in any order, each at most once; a name matches a field
 // exactly or else ignoring ASCII case), then one row per record with a cell for every header

@@ -1,6 +1,7 @@
 #include "resources/pack/BundleLayout.h"
 
 #include "engine/filesystem/FileIO.h"
+#include "engine/text/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -30,8 +31,12 @@ lk::Result<PressType> parseCompression(const nlohmann::json& value) {
 
 lk::Result<std::vector<BundleSpec>> parseBundleLayout(std::string_view settingsText,
                                                       const std::string& fileName) {
-    nlohmann::json json = nlohmann::json::parse(settingsText, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    lk::Result<nlohmann::json> parsed = lk::parseJsonDocument(settingsText, fileName);
+    if (!parsed) {
+        return lk::makeError(parsed.error());
+    }
+    const nlohmann::json& json = *parsed;
+    if (!json.is_object()) {
         return lk::makeError(fileName + ": not a JSON object");
     }
     std::vector<BundleSpec> layout;

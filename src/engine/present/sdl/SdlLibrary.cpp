@@ -8,11 +8,24 @@
 
 namespace lk {
 
+bool isDisplayDriver(std::string_view driver) {
+    return driver != "offscreen" && driver != "dummy";
+}
+
 Result<std::unique_ptr<SdlVideo>> SdlVideo::start() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Error{std::string("no display available (SDL: ") + SDL_GetError() + ")"};
     }
-    return std::unique_ptr<SdlVideo>(new SdlVideo());
+    std::unique_ptr<SdlVideo> video(new SdlVideo());
+    // SDL falls back to drivers that draw nowhere; a window on them would be invisible.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || !isDisplayDriver(driver)) {
+        return Error{std::string("no display available (SDL found only its \"") +
+                     (driver != nullptr ? driver : "?") +
+                     "\" video driver, which shows nothing; DISPLAY or WAYLAND_DISPLAY must "
+                     "name a running display)"};
+    }
+    return video;
 }
 
 SdlVideo::~SdlVideo() {

@@ -5,10 +5,16 @@
 #include "engine/text/Result.h"
 
 #include <memory>
+#include <string_view>
 
 namespace lk {
 
-// The video subsystem: needed by windows, not by software surfaces.
+// True for SDL video drivers that show windows to a person; false for "offscreen" and "dummy",
+// which SDL may pick when there is no display, and which draw nowhere.
+bool isDisplayDriver(std::string_view driver);
+
+// The video subsystem: needed by windows, not by software surfaces. Fails unless SDL runs on a
+// driver that shows windows (isDisplayDriver).
 class SdlVideo {
 public:
     // Fails when there is no display to open windows on; the message carries SDL's reason.
