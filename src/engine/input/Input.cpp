@@ -45,6 +45,13 @@ void Input::queueMouseButton(MouseButton b, bool down) {
     queue(std::move(e));
 }
 
+void Input::queueMouseWheel(Vec2 steps) {
+    Event e;
+    e.kind = Event::Kind::MouseWheel;
+    e.position = steps;
+    queue(std::move(e));
+}
+
 void Input::queueTouch(int fingerId, TouchPhase phase, Vec2 position) {
     Event e;
     e.kind = Event::Kind::Touch;
@@ -82,6 +89,7 @@ void Input::beginFrame() {
     mousePressed_.reset();
     mouseReleased_.reset();
     text_.clear();
+    scrollDelta_ = {};
     Vec2 mouseBefore = mousePosition_;
     // Touches that ended last frame go; the others start this frame still, with no movement.
     std::erase_if(touches_, [](const Touch& t) {
@@ -128,6 +136,9 @@ void Input::beginFrame() {
             mouseHeld_[b] = e.down;
             break;
         }
+        case Event::Kind::MouseWheel:
+            scrollDelta_ += e.position;
+            break;
         case Event::Kind::Touch:
             applyTouch(e.number, e.phase, e.position);
             break;

@@ -43,6 +43,9 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     // Movement of the pointer since the last frame.
     Vec2 mouseDelta() const { return mouseDelta_; }
+    // Wheel movement this frame, in wheel steps: y > 0 away from the user (scroll up), x > 0 to
+    // the right.
+    Vec2 mouseScrollDelta() const { return scrollDelta_; }
 
     // Touches this frame, in the order their fingers went down. A touch that ended is still
     // listed in the frame it ended (phase Ended or Canceled), and gone in the next.
@@ -54,6 +57,7 @@ public:
     void queueText(std::string utf8);
     void queueMouseMove(Vec2 position);
     void queueMouseButton(MouseButton b, bool down);
+    void queueMouseWheel(Vec2 steps);
     // A finger's state: Began, Moved, Ended or Canceled at `position`.
     void queueTouch(int fingerId, TouchPhase phase, Vec2 position);
 
@@ -68,7 +72,7 @@ private:
     void queue(Event event);
 
     struct Event {
-        enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseButton, Touch };
+        enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseButton, MouseWheel, Touch };
         Kind kind = Kind::KeyDown;
         Key key = Key::None;
         std::string text;
@@ -84,6 +88,7 @@ private:
     std::bitset<3> mouseHeld_, mousePressed_, mouseReleased_;
     Vec2 mousePosition_;
     Vec2 mouseDelta_;
+    Vec2 scrollDelta_;
     std::vector<Touch> touches_;
     std::mutex queueMutex_; // devices may feed from another thread
     std::vector<Event> queue_;

@@ -121,7 +121,8 @@ Result<std::vector<ReplayEvent>> parseLine(const std::vector<std::string>& w) {
     }
     if (what == "mouse") {
         if (w.size() < 3) {
-            return makeError("expected 'mouse move X Y', 'mouse down BUTTON' or 'mouse up BUTTON'");
+            return makeError("expected 'mouse move X Y', 'mouse down BUTTON', 'mouse up BUTTON' or "
+                             "'mouse wheel DX DY'");
         }
         if (w[2] == "move") {
             auto p = parsePosition(w, 3);
@@ -130,6 +131,15 @@ Result<std::vector<ReplayEvent>> parseLine(const std::vector<std::string>& w) {
             }
             e.kind = Kind::MouseMove;
             e.position = *p;
+            return std::vector<ReplayEvent>{e};
+        }
+        if (w[2] == "wheel") {
+            auto steps = parsePosition(w, 3);
+            if (!steps) {
+                return makeError(steps.error());
+            }
+            e.kind = Kind::MouseWheel;
+            e.position = *steps;
             return std::vector<ReplayEvent>{e};
         }
         if ((w[2] == "down" || w[2] == "up") && w.size() <= 4) {
@@ -141,7 +151,8 @@ Result<std::vector<ReplayEvent>> parseLine(const std::vector<std::string>& w) {
             e.button = *b;
             return std::vector<ReplayEvent>{e};
         }
-        return makeError("expected 'mouse move X Y', 'mouse down BUTTON' or 'mouse up BUTTON'");
+        return makeError("expected 'mouse move X Y', 'mouse down BUTTON', 'mouse up BUTTON' or "
+                         "'mouse wheel DX DY'");
     }
     if (what == "click") {
         auto p = parsePosition(w, 2);
@@ -280,6 +291,9 @@ void ReplayPlayer::feed() {
             break;
         case Kind::MouseUp:
             input.queueMouseButton(e.button, false);
+            break;
+        case Kind::MouseWheel:
+            input.queueMouseWheel(e.position);
             break;
         case Kind::Touch:
             input.queueTouch(e.finger, e.phase, e.position);

@@ -7,6 +7,7 @@
 //     20 mouse move 540 960
 //     20 mouse down left
 //     21 mouse up left
+//     22 mouse wheel 0 -3       (three steps towards the user: scrolls down)
 //     30 click 540 960          (move and press in frame 30, release in frame 31)
 //     40 touch began 0 100 200  (finger 0 at x 100, y 200)
 //     41 touch moved 0 120 200
@@ -30,12 +31,22 @@ namespace lk {
 class Player;
 
 struct ReplayEvent {
-    enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Touch, Text, Quit };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        MouseWheel,
+        Touch,
+        Text,
+        Quit
+    };
     std::int64_t frame = 1;
     Kind kind = Kind::KeyDown;
     Key key = Key::None;
     MouseButton button = MouseButton::Left;
-    Vec2 position;
+    Vec2 position; // pixels; wheel steps for MouseWheel
     int finger = 0;
     TouchPhase phase = TouchPhase::Began;
     std::string text;

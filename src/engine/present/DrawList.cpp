@@ -8,6 +8,19 @@ void DrawList::clear() {
     geometry.clear();
     texts.clear();
     commands.clear();
+    clips.clear();
+    currentClip_ = -1;
+}
+
+void DrawList::setClip(std::optional<Rect> clip) {
+    if (!clip) {
+        currentClip_ = -1;
+        return;
+    }
+    if (currentClip_ < 0 || !(clips[static_cast<std::size_t>(currentClip_)] == *clip)) {
+        clips.push_back(*clip);
+        currentClip_ = static_cast<int>(clips.size()) - 1;
+    }
 }
 
 void DrawList::addGeometry(std::shared_ptr<const Picture> picture, std::uint32_t firstVertex,
@@ -18,6 +31,7 @@ void DrawList::addGeometry(std::shared_ptr<const Picture> picture, std::uint32_t
     }
     DrawCommand c;
     c.kind = DrawCommand::Kind::Geometry;
+    c.clip = currentClip_;
     c.index = static_cast<std::uint32_t>(geometry.size());
     GeometryDraw g;
     g.picture = std::move(picture);
@@ -35,6 +49,7 @@ void DrawList::addText(TextDraw text) {
     }
     DrawCommand c;
     c.kind = DrawCommand::Kind::Text;
+    c.clip = currentClip_;
     c.index = static_cast<std::uint32_t>(texts.size());
     texts.push_back(std::move(text));
     commands.push_back(c);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct DrawCommand {
     enum class Kind { Geometry, Text };
     Kind kind = Kind::Geometry;
     std::uint32_t index = 0; // into geometry or texts
+    int clip = -1;           // into clips: only what falls inside is drawn; -1 draws everywhere
 };
 
 struct DrawList {
@@ -54,13 +56,19 @@ struct DrawList {
     std::vector<GeometryDraw> geometry;
     std::vector<TextDraw> texts;
     std::vector<DrawCommand> commands; // drawing order, bottom first
+    std::vector<Rect> clips;           // pixels, top-left origin, y down
 
     void clear();
+    // The clip of the commands added from now on (none: draw everywhere).
+    void setClip(std::optional<Rect> clip);
     // Appends the triangles added since `firstIndex`, over the vertices added since
     // `firstVertex`, textured with `picture`.
     void addGeometry(std::shared_ptr<const Picture> picture, std::uint32_t firstVertex,
                      std::uint32_t firstIndex);
     void addText(TextDraw text);
+
+private:
+    int currentClip_ = -1;
 };
 
 // The colour shown where a picture is missing or cannot be drawn.

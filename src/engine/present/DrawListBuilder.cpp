@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/widgets/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,8 +176,16 @@ void DrawListBuilder::addGraphics(DrawList& out) {
                std::tie(b.overlay, b.cameraDepth, b.sortingOrder, b.path);
     });
     for (const Entry& e : entries) {
+        // Scroll views clip what lies inside them; the clip comes in screen pixels, y up.
+        std::optional<Rect> clip = ScrollView::clipFor(*e.graphic->sceneObject());
+        if (clip) {
+            clip =
+                Rect{clip->x, screenHeight_ - (clip->y + clip->height), clip->width, clip->height};
+        }
+        out.setClip(clip);
         addGraphic(*e.graphic, e.camera, out);
     }
+    out.setClip(std::nullopt);
 }
 
 void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, DrawList& out) {
@@ -187,7 +196,10 @@ void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, D
         Vec2 s = camera != nullptr ? camera->worldToScreenPoint(w).xy() : w.xy();
         return Vec2{s.x, screenHeight_ - s.y};
     };
+    // The material's colour times the state tint widgets set (hover, pressed).
     Color tint = materialTint(graphic.material());
+    Color state = graphic.stateTint();
+    tint = {tint.r * state.r, tint.g * state.g, tint.b * state.b, tint.a * state.a};
 
     if (const auto* label = dynamic_cast<const TextLabel*>(&graphic)) {
         Rect r = rect.rect();

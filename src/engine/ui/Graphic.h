@@ -38,6 +38,12 @@ public:
     void setMaterial(std::shared_ptr<Material> m);
     static const std::shared_ptr<Material>& defaultMaterial();
 
+    // A colour the graphic is multiplied by when drawn, on top of its own colour and its
+    // material's; widgets show their states with it (hover, pressed) without touching color().
+    // Not saved: it starts white.
+    Color stateTint() const { return stateTint_; }
+    void setStateTint(Color c) { stateTint_ = c; }
+
     // Whether the graphic takes part in pointer hit-testing.
     bool raycastTarget = true;
 
@@ -88,6 +94,7 @@ protected:
 private:
     std::size_t registryIndex_ = 0;
     Color color_ = Color::white();
+    Color stateTint_ = Color::white();
     std::shared_ptr<Material> material_;
     UIMesh mesh_;
     Rect builtRect_;

@@ -7,12 +7,14 @@
 #include "engine/ui/MeshGraphic.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/ui/layout/ContentSizeFit.h"
 #include "engine/ui/layout/GridLayout.h"
 #include "engine/ui/layout/VerticalLayout.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Dropdown.h"
 #include "engine/ui/widgets/EventTrigger.h"
 #include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/ScrollView.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "engine/ui/widgets/ToggleGroup.h"
@@ -38,6 +40,8 @@ void registerUiClasses(ClassRegistry& registry) {
     registry.add<Dropdown>();
     registry.add<Slider>();
     registry.add<EventTrigger>();
+    registry.add<ScrollView>();
+    registry.add<ContentSizeFit>();
 }
 
 } // namespace lk

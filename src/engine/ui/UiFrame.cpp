@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/layout/ContentSizeFit.h"
 #include "engine/ui/layout/LayoutGroup.h"
 
 #include <algorithm>
@@ -51,7 +52,26 @@ void fitCanvases() {
     }
 }
 
+// Fitted sizes depend on the children's sizes only, so the deepest fit first and every list of
+// lists is right before the layouts place anything.
+void runFitters() {
+    std::vector<std::pair<std::size_t, Handle<ContentSizeFit>>> fits;
+    for (ContentSizeFit* f : ContentSizeFit::all()) {
+        if (f->isActiveAndEnabled()) {
+            fits.emplace_back(depthOf(f->sceneObject()), f);
+        }
+    }
+    std::stable_sort(fits.begin(), fits.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, h] : fits) {
+        if (ContentSizeFit* f = h.get()) {
+            f->fit();
+        }
+    }
+}
+
 void runLayouts() {
+    runFitters();
     std::vector<std::pair<std::size_t, Handle<LayoutGroup>>> groups;
     for (LayoutGroup* g : LayoutGroup::all()) {
         if (g->isActiveAndEnabled()) {

@@ -1,5 +1,7 @@
 #include "engine/present/sdl/FrameDrawer.h"
 
+#include <cmath>
+
 namespace lk {
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontFiles fonts)
@@ -18,7 +20,14 @@ void FrameDrawer::draw(const DrawList& list) {
     // Untextured triangles blend by the renderer's draw mode, textures by their own.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Texture* batchTexture = nullptr;
+    int clip = -1;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawCommand& c : list.commands) {
+        if (c.clip != clip) {
+            flush(batchTexture);
+            clip = c.clip;
+            setClip(clip >= 0 ? &list.clips[static_cast<std::size_t>(clip)] : nullptr);
+        }
         if (c.kind == DrawCommand::Kind::Text) {
             flush(batchTexture);
             text_.draw(list.texts[c.index]);
@@ -33,8 +42,27 @@ void FrameDrawer::draw(const DrawList& list) {
         append(list, g, g.picture != nullptr && texture == nullptr);
     }
     flush(batchTexture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
     pictures_.dropUnused();
+}
+
+void FrameDrawer::setClip(const Rect* clip) {
+    if (clip == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Whole pixels covering the clip; an empty clip must still clip everything away, and SDL
+    // reads an empty rectangle as none, so it becomes a pixel outside the target.
+    int x0 = static_cast<int>(std::floor(clip->x));
+    int y0 = static_cast<int>(std::floor(clip->y));
+    int x1 = static_cast<int>(std::ceil(clip->x + clip->width));
+    int y1 = static_cast<int>(std::ceil(clip->y + clip->height));
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (r.w <= 0 || r.h <= 0) {
+        r = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void FrameDrawer::append(const DrawList& list, const GeometryDraw& g, bool placeholder) {

@@ -30,6 +30,7 @@ public:
     std::size_t geometryCalls() const { return geometryCalls_; }
 
 private:
+    void setClip(const Rect* clip);
     void flush(SDL_Texture* texture);
     void append(const DrawList& list, const GeometryDraw& g, bool placeholder);
 

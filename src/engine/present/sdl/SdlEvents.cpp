@@ -100,6 +100,13 @@ void applySdlEvent(const SDL_Event& event, Player& player, app::ScreenSize& wind
             input.queueMouseButton(*b, event.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.queueMouseWheel({static_cast<float>(event.wheel.x) * flip,
+                                   static_cast<float>(event.wheel.y) * flip});
+        }
+        break;
     case SDL_FINGERDOWN:
         applyTouch(event.tfinger, TouchPhase::Began, player, window);
         break;

@@ -46,6 +46,7 @@ struct PointerEventData : BaseEventData {
     Vec2 position;      // screen pixels
     Vec2 delta;         // since the last frame
     Vec2 pressPosition; // where the press happened
+    Vec2 scrollDelta;   // wheel steps of this frame (Scroll events)
 
     Handle<SceneObject> pointerEnter;    // the object the pointer is over (that took enter)
     Handle<SceneObject> pointerPress;    // the object that took the press

@@ -14,7 +14,7 @@ enum class EventKind : int {
     PointerClick = 4,
     Drag = 5,
     Drop = 6,
-    Scroll = 7, // no wheel input yet: only delivered by executeEvent
+    Scroll = 7, // the mouse wheel, to the object under the pointer and up
     UpdateSelected = 8,
     Select = 9,
     Deselect = 10,

@@ -117,6 +117,10 @@ void PointerInput::processMouse(EventSystem& system, const Input& input) {
     left.delta = delta;
     raycast(system, left);
     RaycastResult hit = left.pointerCurrentRaycast;
+    left.scrollDelta = input.mouseScrollDelta();
+    if (left.scrollDelta.x != 0 || left.scrollDelta.y != 0) {
+        executeHierarchy(hit.object.get(), EventKind::Scroll, left);
+    }
 
     struct Button {
         int id;

@@ -57,6 +57,19 @@ GridLayout::Shape GridLayout::shapeFor(int count, float width, float height) con
     return s;
 }
 
+Vec2 GridLayout::preferredSizeFor(const std::vector<UIRect*>& children, float width,
+                                  float height) const {
+    if (children.empty()) {
+        return {static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical())};
+    }
+    Vec2 cell{sane(cellSize.x), sane(cellSize.y)};
+    Shape s = shapeFor(static_cast<int>(children.size()), width, height);
+    return {static_cast<float>(s.columns) * cell.x + static_cast<float>(s.columns - 1) * spacing.x +
+                static_cast<float>(padding.horizontal()),
+            static_cast<float>(s.rows) * cell.y + static_cast<float>(s.rows - 1) * spacing.y +
+                static_cast<float>(padding.vertical())};
+}
+
 void GridLayout::placeChildren(const std::vector<UIRect*>& children, float width, float height) {
     if (children.empty()) {
         return;

@@ -43,6 +43,8 @@ public:
 
 protected:
     void placeChildren(const std::vector<UIRect*>& children, float width, float height) override;
+    Vec2 preferredSizeFor(const std::vector<UIRect*>& children, float width,
+                          float height) const override;
 };
 
 } // namespace lk

@@ -16,6 +16,10 @@ std::vector<LayoutGroup*>& groups() {
     return list;
 }
 
+float sane(float v) {
+    return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f;
+}
+
 bool near(float a, float b) {
     return std::fabs(a - b) <= 1e-4f;
 }
@@ -44,13 +48,12 @@ void LayoutGroup::onEnable() {
     UiFrame::ensureInstalled();
 }
 
-void LayoutGroup::setLayout() {
-    SceneObject* o = sceneObject();
-    UIRect* own = o != nullptr ? o->uiRect() : nullptr;
-    if (own == nullptr) {
-        return;
-    }
+std::vector<UIRect*> LayoutGroup::layoutChildren() const {
     std::vector<UIRect*> children;
+    SceneObject* o = sceneObject();
+    if (o == nullptr) {
+        return children;
+    }
     for (std::size_t i = 0; i < o->childCount(); ++i) {
         SceneObject* c = o->child(i);
         if (c->activeSelf() && !c->isDestroying()) {
@@ -59,9 +62,27 @@ void LayoutGroup::setLayout() {
             }
         }
     }
+    return children;
+}
+
+void LayoutGroup::setLayout() {
+    SceneObject* o = sceneObject();
+    UIRect* own = o != nullptr ? o->uiRect() : nullptr;
+    if (own == nullptr) {
+        return;
+    }
     Rect r = own->rect();
-    auto sane = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; };
-    placeChildren(children, sane(r.width), sane(r.height));
+    placeChildren(layoutChildren(), sane(r.width), sane(r.height));
+}
+
+Vec2 LayoutGroup::preferredSize() const {
+    SceneObject* o = sceneObject();
+    UIRect* own = o != nullptr ? o->uiRect() : nullptr;
+    if (own == nullptr) {
+        return {};
+    }
+    Rect r = own->rect();
+    return preferredSizeFor(layoutChildren(), sane(r.width), sane(r.height));
 }
 
 float LayoutGroup::startOffset(int axis, float available, float required) const {

@@ -45,6 +45,9 @@ public:
 
     // Places the children now.
     void setLayout();
+    // The size the children need with padding and spacing, for a rectangle of the current
+    // width (what ContentSizeFit sizes the rectangle to).
+    Vec2 preferredSize() const;
 
     // The layout groups that exist, in no particular order.
     static const std::vector<LayoutGroup*>& all();
@@ -59,6 +62,10 @@ protected:
 
     // `width` and `height` are the own rectangle's size (never negative).
     virtual void placeChildren(const std::vector<UIRect*>& children, float width, float height) = 0;
+    virtual Vec2 preferredSizeFor(const std::vector<UIRect*>& children, float width,
+                                  float height) const = 0;
+    // The children a layout takes: active, not being destroyed, with a UI rectangle.
+    std::vector<UIRect*> layoutChildren() const;
 
     // Where along `axis` (0 = x to the right, 1 = y downwards) content of `required` size starts
     // inside the padded area of `available` size, by the child alignment.

@@ -19,6 +19,23 @@ float VerticalLayout::contentHeight() const {
     return contentHeight_;
 }
 
+Vec2 VerticalLayout::preferredSizeFor(const std::vector<UIRect*>& children, float width,
+                                      float) const {
+    float gap = std::isfinite(spacing) ? spacing : 0;
+    float total = 0;
+    float widest = 0;
+    for (const UIRect* c : children) {
+        total += sane(c->rect().height);
+        widest = std::max(widest, sane(c->rect().width));
+    }
+    if (!children.empty()) {
+        total += gap * static_cast<float>(children.size() - 1);
+    }
+    bool expand = childControlWidth && childForceExpandWidth;
+    return {expand ? width : widest + static_cast<float>(padding.horizontal()),
+            total + static_cast<float>(padding.vertical())};
+}
+
 void VerticalLayout::placeChildren(const std::vector<UIRect*>& children, float width,
                                    float height) {
     float gap = std::isfinite(spacing) ? spacing : 0;

@@ -4,6 +4,42 @@
 
 namespace lk {
 
+Selectable::State Selectable::currentState() const {
+    if (!interactable) {
+        return State::Disabled;
+    }
+    if (pointerDown_ && pointerInside_) {
+        return State::Pressed;
+    }
+    return pointerInside_ ? State::Highlighted : State::Normal;
+}
+
+void Selectable::setInteractable(bool value) {
+    interactable = value;
+    showState();
+}
+
+void Selectable::showState() {
+    Graphic* graphic = targetGraphic.get();
+    if (transition != Transition::ColorTint || graphic == nullptr) {
+        return;
+    }
+    switch (currentState()) {
+    case State::Normal:
+        graphic->setStateTint(colors.normalColor);
+        break;
+    case State::Highlighted:
+        graphic->setStateTint(colors.highlightedColor);
+        break;
+    case State::Pressed:
+        graphic->setStateTint(colors.pressedColor);
+        break;
+    case State::Disabled:
+        graphic->setStateTint(colors.disabledColor);
+        break;
+    }
+}
+
 void Selectable::select() {
     EventSystem* system = EventSystem::current();
     if (system != nullptr && !system->alreadySelecting()) {
@@ -23,20 +59,24 @@ void Selectable::onPointerDown(PointerEventData& data) {
         }
     }
     pointerDown_ = true;
+    showState();
 }
 
 void Selectable::onPointerUp(PointerEventData& data) {
     if (data.button == MouseButton::Left) {
         pointerDown_ = false;
     }
+    showState();
 }
 
 void Selectable::onPointerEnter(PointerEventData&) {
     pointerInside_ = true;
+    showState();
 }
 
 void Selectable::onPointerExit(PointerEventData&) {
     pointerInside_ = false;
+    showState();
 }
 
 void Selectable::onSelect(BaseEventData&) {
@@ -56,6 +96,7 @@ void Selectable::onDisable() {
         system->setSelectedObject(nullptr);
     }
     selected_ = false;
+    showState();
 }
 
 } // namespace lk
