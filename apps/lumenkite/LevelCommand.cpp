@@ -26,10 +26,17 @@ int formatLevel(const FmtOptions& options) {
     if (!text) {
         return cli::report("level fmt", text.error(), cli::CannotStart);
     }
-    lk::Result<std::string> formatted = LevelFile::Reformat(*text);
-    if (!formatted) {
-        return fail(options.file + ": " + formatted.error() + " (the file is left as it is)");
+    lk::Result<LevelFile::Reformatted> reformatted = LevelFile::Reformat(*text);
+    if (!reformatted) {
+        return fail(options.file + ": " + reformatted.error() + " (the file is left as it is)");
     }
+    for (const std::string& member : reformatted->droppedMembers) {
+        std::fprintf(stderr,
+                     "lumenkite level fmt: %s: warning: drops the member %s (the level has "
+                     "no such field)\n",
+                     options.file.c_str(), member.c_str());
+    }
+    const std::string* formatted = &reformatted->text;
     if (!options.inPlace) {
         // Exactly the bytes a save writes (no line break), so the output is a level file too.
         if (std::fwrite(formatted->data(), 1, formatted->size(), stdout) != formatted->size() ||
@@ -56,10 +63,12 @@ void addLevelCommand(CLI::App& app) {
 
     auto options = std::make_shared<FmtOptions>();
     CLI::App* fmt = level->add_subcommand(
-        "fmt", "Rewrite a level file in the form the level editor saves: one line of compact "
-               "JSON, fields in their order, unknown members dropped. Prints the result, or "
-               "replaces the file atomically with --in-place. A file that does not parse is "
-               "reported and left untouched (exit status 1).");
+        "fmt",
+        "Rewrite a level file in the form the level editor saves: one line of compact "
+        "JSON, fields in their order, unknown members dropped (each one named in a warning). "
+        "Prints the result, or replaces the file atomically with --in-place. A file that "
+        "does not parse, or holds none of the level's members, is reported and left "
+        "untouched (exit status 1).");
     fmt->add_option("FILE", options->file, "the level file (.json)")->required();
     fmt->add_flag("-i,--in-place", options->inPlace,
                   "replace FILE instead of printing (unchanged when already in form)");

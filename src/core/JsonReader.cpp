@@ -65,10 +65,41 @@ struct NumberToken {
     bool integral = true; // no fraction and no exponent
 };
 
+// Extends the live path for the duration of one member or item (only when notes are kept).
+class LivePathPart {
+public:
+    LivePathPart(std::string* path, std::string_view member) : path_(path) {
+        if (path_ != nullptr) {
+            size_ = path_->size();
+            if (!path_->empty()) {
+                path_->push_back('.');
+            }
+            path_->append(member);
+        }
+    }
+    LivePathPart(std::string* path, std::size_t index) : path_(path) {
+        if (path_ != nullptr) {
+            size_ = path_->size();
+            path_->append("[").append(std::to_string(index)).append("]");
+        }
+    }
+    ~LivePathPart() {
+        if (path_ != nullptr) {
+            path_->resize(size_);
+        }
+    }
+    LivePathPart(const LivePathPart&) = delete;
+    LivePathPart& operator=(const LivePathPart&) = delete;
+
+private:
+    std::string* path_;
+    std::size_t size_ = 0;
+};
+
 class Reader {
 public:
-    explicit Reader(std::string_view text)
-        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+    Reader(std::string_view text, ReadNotes* notes)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), notes_(notes) {}
 
     lk::Result<bool> document(const TypeDesc& type, void* dst);
 
@@ -114,11 +145,25 @@ private:
     // into the text, everything else through `buffer`.
     bool stringToken(std::string_view& out, std::string& buffer);
     bool stringInto(std::string& out);
+    // The text of a number token, for a string field ("ID":1 reads as "1").
+    bool numberAsString(std::string& out);
+    bool atNumber() {
+        skipWhitespace();
+        return p_ != end_ && (*p_ == '-' || (*p_ >= '0' && *p_ <= '9'));
+    }
+    bool atString() {
+        skipWhitespace();
+        return p_ != end_ && *p_ == '"';
+    }
+    // A number for a numeric field: a JSON number, or a string that holds exactly one
+    // ("Level":"5"). `held` keeps the string's text alive while the token views it.
+    bool numericToken(NumberToken& token, std::string& held);
 
     // --- values ---------------------------------------------------------------------------
     bool value(const TypeDesc& type, void* dst, int depth);
     bool boolean(void* dst);
     bool integer(ValueKind kind, void* dst);
+    bool integerFromToken(ValueKind kind, const NumberToken& token, void* dst);
     template <class I>
     bool storeInteger(const NumberToken& token, void* dst);
     template <class F>
@@ -127,6 +172,12 @@ private:
     bool record(const lk::RecordDesc& record, void* dst, int depth);
     bool vector(ValueKind kind, void* dst);
     bool skipValue();
+    void noteDropped(std::string_view member) {
+        if (notes_ != nullptr) {
+            const LivePathPart part(&livePath_, member);
+            notes_->droppedMembers.push_back(livePath_);
+        }
+    }
     bool nullNotAllowed(const TypeDesc& type);
 
     const char* begin_;
@@ -135,6 +186,10 @@ private:
     std::string message_;
     ValuePath path_;
     std::string keyBuffer_;
+    // Only when the caller asked for notes: the path of the value being read ("mRoad[0][2]"),
+    // kept up to date on the way down so that dropped members can be named.
+    ReadNotes* notes_;
+    std::string livePath_;
 };
 
 // --- failures -----------------------------------------------------------------------------
@@ -362,6 +417,37 @@ bool Reader::stringInto(std::string& out) {
     return true;
 }
 
+bool Reader::numberAsString(std::string& out) {
+    NumberToken token;
+    if (!number(token)) {
+        return false;
+    }
+    out.assign(token.text);
+    return true;
+}
+
+bool Reader::numericToken(NumberToken& token, std::string& held) {
+    if (!atString()) {
+        return number(token);
+    }
+    const char* start = p_;
+    std::string_view view;
+    keyBuffer_.clear();
+    if (!stringToken(view, keyBuffer_)) {
+        return false;
+    }
+    held.assign(view);
+    // The whole string must be one JSON number, without surrounding spaces.
+    Reader inner(held, nullptr);
+    const bool isNumber =
+        !held.empty() && held.front() != ' ' && inner.number(token) && inner.p_ == inner.end_;
+    if (!isNumber) {
+        p_ = start;
+        return fail(fmt::format("the string \"{}\" holds no number", held));
+    }
+    return true;
+}
+
 // --- values -------------------------------------------------------------------------------
 
 bool Reader::nullNotAllowed(const TypeDesc& type) {
@@ -424,51 +510,48 @@ bool Reader::storeInteger(const NumberToken& token, void* dst) {
 bool Reader::integer(ValueKind kind, void* dst) {
     const char* start = (skipWhitespace(), p_);
     NumberToken token;
-    if (!number(token)) {
+    std::string held;
+    if (!numericToken(token, held)) {
         return false;
     }
     const char* after = p_;
     p_ = start; // failures point at the number
-    bool ok = false;
+    if (!integerFromToken(kind, token, dst)) {
+        return false;
+    }
+    p_ = after;
+    return true;
+}
+
+bool Reader::integerFromToken(ValueKind kind, const NumberToken& token, void* dst) {
     switch (kind) {
     case ValueKind::Int8:
-        ok = storeInteger<std::int8_t>(token, dst);
-        break;
+        return storeInteger<std::int8_t>(token, dst);
     case ValueKind::Int16:
-        ok = storeInteger<std::int16_t>(token, dst);
-        break;
+        return storeInteger<std::int16_t>(token, dst);
     case ValueKind::Int32:
-        ok = storeInteger<std::int32_t>(token, dst);
-        break;
+        return storeInteger<std::int32_t>(token, dst);
     case ValueKind::Int64:
-        ok = storeInteger<std::int64_t>(token, dst);
-        break;
+        return storeInteger<std::int64_t>(token, dst);
     case ValueKind::UInt8:
-        ok = storeInteger<std::uint8_t>(token, dst);
-        break;
+        return storeInteger<std::uint8_t>(token, dst);
     case ValueKind::UInt16:
-        ok = storeInteger<std::uint16_t>(token, dst);
-        break;
+        return storeInteger<std::uint16_t>(token, dst);
     case ValueKind::UInt32:
-        ok = storeInteger<std::uint32_t>(token, dst);
-        break;
+        return storeInteger<std::uint32_t>(token, dst);
     case ValueKind::UInt64:
-        ok = storeInteger<std::uint64_t>(token, dst);
-        break;
+        return storeInteger<std::uint64_t>(token, dst);
     default:
         return fail(fmt::format("an enumeration of {} cannot be read", lk::toString(kind)));
     }
-    if (ok) {
-        p_ = after;
-    }
-    return ok;
 }
 
 template <class F>
 bool Reader::floating(void* dst) {
     const char* start = (skipWhitespace(), p_);
     NumberToken token;
-    if (!number(token)) {
+    std::string held;
+    if (!numericToken(token, held)) {
         return false;
     }
     const char* first = token.text.data();
@@ -509,6 +592,7 @@ bool Reader::list(const TypeDesc& type, void* dst, int depth) {
     }
     for (std::size_t i = 0;; ++i) {
         type.list.resize(dst, i + 1);
+        const LivePathPart item(notes_ ? &livePath_ : nullptr, i);
         if (!value(element, type.list.at(dst, i), depth + 1)) {
             return withinItem(i);
         }
@@ -567,11 +651,16 @@ bool Reader::record(const lk::RecordDesc& record, void* dst, int depth) {
         }
         if (field != nullptr) {
             expected = static_cast<std::size_t>(field - fields.data()) + 1;
+            if (notes_ != nullptr && depth == 0) {
+                ++notes_->matchedTopLevelMembers;
+            }
+            const LivePathPart member(notes_ ? &livePath_ : nullptr, field->name);
             if (!value(field->type(), field->in(dst), depth + 1)) {
                 return within(field->name);
             }
         } else {
             std::string name(key); // the key's buffer is reused while skipping
+            noteDropped(name);
             if (!skipValue()) {
                 return within(name);
             }
@@ -619,6 +708,7 @@ bool Reader::vector(ValueKind kind, void* dst) {
                 }
                 ok = floating<float>(&values[index]);
             } else {
+                noteDropped(name);
                 ok = skipValue();
             }
             if (!ok) {
@@ -659,8 +749,15 @@ bool Reader::value(const TypeDesc& type, void* dst, int depth) {
         return atNull() ? nullNotAllowed(type) : floating<float>(dst);
     case ValueKind::Double:
         return atNull() ? nullNotAllowed(type) : floating<double>(dst);
-    case ValueKind::String:
-        return atNull() ? nullNotAllowed(type) : stringInto(*static_cast<std::string*>(dst));
+    case ValueKind::String: {
+        // A plain string has no none: null reads as the empty string.
+        auto& s = *static_cast<std::string*>(dst);
+        if (atNull()) {
+            s.clear();
+            return true;
+        }
+        return atNumber() ? numberAsString(s) : stringInto(s);
+    }
     case ValueKind::OptionalString: {
         auto& s = *static_cast<std::optional<std::string>*>(dst);
         if (atNull()) {
@@ -670,7 +767,7 @@ bool Reader::value(const TypeDesc& type, void* dst, int depth) {
         if (!s) {
             s.emplace();
         }
-        return stringInto(*s);
+        return atNumber() ? numberAsString(*s) : stringInto(*s);
     }
     case ValueKind::Vec2:
     case ValueKind::Vec3:
@@ -773,6 +870,10 @@ lk::Result<bool> Reader::document(const TypeDesc& type, void* dst) {
         return false;
     }
     if (!value(type, dst, 0)) {
+        if (notes_ != nullptr) {
+            notes_->failedReason = message_;
+            notes_->failedPath = path_.text();
+        }
         return lk::makeError(path_.empty() ? message_
                                            : fmt::format("{} (path: {})", message_, path_.text()));
     }
@@ -786,8 +887,8 @@ lk::Result<bool> Reader::document(const TypeDesc& type, void* dst) {
 
 } // namespace
 
-lk::Result<bool> read(std::string_view text, const TypeDesc& type, void* value) {
-    Reader reader(text);
+lk::Result<bool> read(std::string_view text, const TypeDesc& type, void* value, ReadNotes* notes) {
+    Reader reader(text, notes);
     return reader.document(type, value);
 }
 

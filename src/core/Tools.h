@@ -51,12 +51,14 @@ public:
     }
 
     // The same reading, for callers that report the failure themselves: the failure's full
-    // text comes back as the error, and nothing is logged.
+    // text comes back as the error, and nothing is logged. `notes`, when given, receives the
+    // members that were skipped and where a failure happened.
     template <class T>
-    static lk::Result<std::optional<T>> DeserializationResult(std::string_view content) {
+    static lk::Result<std::optional<T>> DeserializationResult(std::string_view content,
+                                                              json::ReadNotes* notes = nullptr) {
         try {
             std::optional<T> result(std::in_place);
-            lk::Result<bool> filled = json::read(content, lk::typeOf<T>(), &*result);
+            lk::Result<bool> filled = json::read(content, lk::typeOf<T>(), &*result, notes);
             if (!filled) {
                 return lk::makeError(filled.error());
             }

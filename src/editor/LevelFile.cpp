@@ -26,9 +26,9 @@ LevelData LevelFile::NewLevel(int level) {
     return data;
 }
 
-lk::Result<LevelData> LevelFile::Parse(std::string_view text) {
+lk::Result<LevelData> LevelFile::Parse(std::string_view text, json::ReadNotes* notes) {
     lk::Result<std::optional<LevelData>> parsed =
-        Tools::DeserializationResult<LevelData>(lk::text::stripUtf8Bom(text));
+        Tools::DeserializationResult<LevelData>(lk::text::stripUtf8Bom(text), notes);
     if (!parsed) {
         return lk::makeError(parsed.error());
     }
@@ -38,16 +38,25 @@ lk::Result<LevelData> LevelFile::Parse(std::string_view text) {
     return std::move(**parsed);
 }
 
-lk::Result<std::string> LevelFile::Reformat(std::string_view text) {
-    lk::Result<LevelData> data = Parse(text);
+lk::Result<LevelFile::Reformatted> LevelFile::Reformat(std::string_view text) {
+    json::ReadNotes notes;
+    lk::Result<LevelData> data = Parse(text, &notes);
     if (!data) {
         return lk::makeError(data.error());
+    }
+    if (notes.matchedTopLevelMembers == 0) {
+        std::string members;
+        for (const lk::FieldDesc& field : lk::recordOf<LevelData>().fields) {
+            members += (members.empty() ? "" : ", ") + field.name;
+        }
+        return lk::makeError(
+            fmt::format("not a level file: it has none of the level's members ({})", members));
     }
     lk::Result<std::string> written = json::toJson(*data);
     if (!written) {
         return lk::makeError(written.error());
     }
-    return std::move(*written);
+    return Reformatted{std::move(*written), std::move(notes.droppedMembers)};
 }
 
 lk::Result<std::optional<LevelData>> LevelFile::Load(const std::filesystem::path& projectFolder,

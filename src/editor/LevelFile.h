@@ -7,6 +7,7 @@
 // A save replaces the file atomically (a temporary file renamed over it), so the old file stays
 // whole when the record cannot be serialized or the write fails.
 
+#include "core/JsonText.h"
 #include "editor/LevelData.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/text/Result.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumenkite {
 
@@ -39,12 +41,22 @@ public:
     static lk::Result<std::optional<LevelData>> Load(const std::filesystem::path& projectFolder,
                                                      int level);
 
-    // Reads a level file's text: UTF-8 with or without a byte-order mark, then JSON.
-    static lk::Result<LevelData> Parse(std::string_view text);
+    // Reads a level file's text: UTF-8 with or without a byte-order mark, then JSON (the rules
+    // of core/JsonText.h). `notes`, when given, receives the members that were skipped.
+    static lk::Result<LevelData> Parse(std::string_view text, json::ReadNotes* notes = nullptr);
+
+    struct Reformatted {
+        std::string text;
+        // Paths of the members of the input that the level has no field for ("mSatrtSp",
+        // "mSceneNodes[0].colour"): they are not in `text`.
+        std::vector<std::string> droppedMembers;
+    };
 
     // The text a save writes for the level that `text` holds (reading as Parse does): unknown
     // members dropped, whitespace removed, lists always arrays, numbers in their written form.
-    static lk::Result<std::string> Reformat(std::string_view text);
+    // Text whose object has none of the level's members (a scene file, project.json, {}) is
+    // refused: it is no level file, and its level would be empty.
+    static lk::Result<Reformatted> Reformat(std::string_view text);
 
     // Writes `level` to the file its mLevelId names (creating folders as needed) and then sets
     // "LastEditLevel" to mLevelId when `preferences` is given. Nothing is written, and the

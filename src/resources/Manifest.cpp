@@ -75,14 +75,30 @@ void Manifest::OnAfterDeserialize() {
     }
 }
 
+namespace {
+
+// Bundle name -> index of the first bundle of that name (unnamed bundles left out).
+std::map<std::string, std::size_t, std::less<>>
+firstOfEachName(const std::vector<Manifest::Bundle>& bundles) {
+    std::map<std::string, std::size_t, std::less<>> byName;
+    for (std::size_t i = 0; i < bundles.size(); ++i) {
+        if (!bundles[i].bundleName.empty()) {
+            byName.emplace(bundles[i].bundleName, i);
+        }
+    }
+    return byName;
+}
+
+} // namespace
+
 std::vector<std::string> Manifest::Validate(bool sharedAssetsAllowed) const {
     std::vector<std::string> problems;
-    std::map<std::string, std::size_t, std::less<>> byName; // first bundle of each name
+    std::set<std::string, std::less<>> names;
     for (std::size_t i = 0; i < mBundles.size(); ++i) {
         const std::string& name = mBundles[i].bundleName;
         if (name.empty()) {
             problems.push_back("bundle " + std::to_string(i) + " has no name");
-        } else if (!byName.emplace(name, i).second) {
+        } else if (!names.insert(name).second) {
             problems.push_back("bundle \"" + name + "\" is listed more than once");
         }
     }
@@ -99,6 +115,14 @@ std::vector<std::string> Manifest::Validate(bool sharedAssetsAllowed) const {
                                    "\" and \"" + bundle.bundleName + "\"");
             }
         }
+    }
+    return problems;
+}
+
+std::vector<std::string> Manifest::DependencyProblems() const {
+    std::vector<std::string> problems;
+    const std::map<std::string, std::size_t, std::less<>> byName = firstOfEachName(mBundles);
+    for (const Bundle& bundle : mBundles) {
         for (const std::string& dependency : bundle.depends) {
             if (!byName.contains(dependency)) {
                 problems.push_back("bundle \"" + bundle.bundleName + "\" depends on \"" +

@@ -63,12 +63,17 @@ public:
     // earlier one for the same path.
     void OnAfterDeserialize();
 
-    // What makes the manifest unusable, one line each: bundles with an empty or repeated name,
-    // an asset listed by two bundles, a dependency on a bundle that does not exist, and each
-    // dependency cycle ("a -> b -> a"; a bundle depending on itself is one). Empty when sound.
-    // With `sharedAssetsAllowed`, an asset listed by two bundles is not a problem (the later
-    // bundle serves it, as the asset index has it).
+    // What makes the manifest unusable, one line each: bundles with an empty or repeated name
+    // and an asset listed by two bundles. Empty when sound. With `sharedAssetsAllowed`, an asset
+    // listed by two bundles is not a problem (the later bundle serves it, as the asset index
+    // has it).
     std::vector<std::string> Validate(bool sharedAssetsAllowed = false) const;
+
+    // Faults of the dependency lists, one line each: a dependency on a bundle that does not
+    // exist, and each dependency cycle ("a -> b -> a"; a bundle depending on itself is one).
+    // The builder refuses to write them; a loader can live with both (it skips names without a
+    // bundle and opens only the direct dependencies of a bundle, so a cycle never recurses).
+    std::vector<std::string> DependencyProblems() const;
 
 private:
     // Asset path -> index into mBundles (indices survive AddBundle, pointers would not).

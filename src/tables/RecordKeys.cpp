@@ -53,6 +53,35 @@ void CheckRecordKeys(const std::vector<std::optional<std::string>>& keys) {
     }
 }
 
+std::string DescribeRecordFailure(std::string_view text, const json::ReadNotes& notes,
+                                  const std::string& error) {
+    const std::string& path = notes.failedPath;
+    const std::size_t close = path.find(']');
+    if (path.empty() || path.front() != '[' || close == std::string::npos) {
+        return "not a JSON array of records: " + error;
+    }
+    const std::string index = path.substr(1, close - 1);
+    std::string member = path.substr(close + 1);
+    if (!member.empty() && member.front() == '.') {
+        member.erase(0, 1);
+    }
+    std::string record = "record " + index;
+    try {
+        // The keys read on their own: the failing member may be any other one.
+        const std::vector<std::optional<std::string>> keys = ReadRecordKeys(text);
+        const std::size_t i = std::stoul(index);
+        if (i < keys.size() && keys[i]) {
+            record += fmt::format(" (ID \"{}\")", *keys[i]);
+        }
+    } catch (const std::exception&) {
+        // The key itself cannot be read (it may be the failing member): the index names it.
+    }
+    if (member.empty()) {
+        return fmt::format("{}: {}", record, notes.failedReason);
+    }
+    return fmt::format("{}, member {}: {}", record, member, notes.failedReason);
+}
+
 bool IsBlankTableText(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }

@@ -31,17 +31,20 @@ public:
     // ID → record; none until a file with records has been read.
     std::optional<RecordMap> mDic;
 
-    // Reads `data`, a JSON array of records. Empty text, null and an empty array leave the
-    // table without records. Throws RecordTableError for text that is not an array of T, a
-    // record without ID or an ID listed twice; the table is then left as it was.
+    // Reads `data`, a JSON array of records (the JSON rules of core/JsonText.h: a number reads
+    // into a string field, a string holding a number into a number field). Empty text, null and
+    // an empty array leave the table without records. Throws RecordTableError for text that is
+    // not an array of T (naming the record and member that cannot be read), a record without ID
+    // or an ID listed twice; the table is then left as it was.
     void FillData(const std::string& data) override {
         if (IsBlankTableText(data)) {
             return;
         }
+        json::ReadNotes notes;
         lk::Result<std::optional<std::vector<T>>> list =
-            Tools::DeserializationResult<std::vector<T>>(data);
+            Tools::DeserializationResult<std::vector<T>>(data, &notes);
         if (!list) {
-            throw RecordTableError("not a JSON array of records: " + list.error());
+            throw RecordTableError(DescribeRecordFailure(data, notes, list.error()));
         }
         if (!*list || (*list)->empty()) {
             return;

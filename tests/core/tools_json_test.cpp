@@ -101,22 +101,33 @@ TEST(ToolsSerialize, NoneIsNull) {
     EXPECT_EQ(Tools::Serialize(std::vector<int>{}), "[]");
 }
 
-TEST(ToolsSerialize, FloatsInShortestRoundTripForm) {
+// Every float carries a decimal point: fixed notation from 1e-5 to below 1e15, exponent notation
+// with a point in the mantissa outside that range.
+TEST(ToolsSerialize, FloatsInShortestRoundTripFormWithAPoint) {
     struct Case {
         float value;
         const char* text;
     };
     const Case cases[] = {
         {0.1f, "0.1"},
-        {1e-7f, "1e-07"},
-        {3.4028235e38f, "3.4028235e+38"},
+        {100000.0f, "100000.0"},
+        {0.0005f, "0.0005"},
+        {1e-5f, "0.00001"},
+        {-0.000012345f, "-0.000012345"},
+        {1e-7f, "1.0E-07"},
+        {1.5e-7f, "1.5E-07"},
+        {1e20f, "1.0E+20"},
+        {-2.5e15f, "-2.5E+15"},
+        {1e14f, "100000000000000.0"},
+        {3.4028235e38f, "3.4028235E+38"},
         {-0.0f, "-0.0"},
+        {0.0f, "0.0"},
         {100.0f, "100.0"},
         {1.0f, "1.0"},
         {-0.5f, "-0.5"},
         {16777216.0f, "16777216.0"},
         {123.456f, "123.456"},
-        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {std::numeric_limits<float>::denorm_min(), "1.0E-45"},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> text = Tools::Serialize(c.value);
@@ -127,7 +138,8 @@ TEST(ToolsSerialize, FloatsInShortestRoundTripForm) {
         EXPECT_EQ(std::memcmp(&*back, &c.value, sizeof(float)), 0) << c.text;
     }
     EXPECT_EQ(Tools::Serialize(0.1), "0.1");
-    EXPECT_EQ(Tools::Serialize(1e300), "1e+300");
+    EXPECT_EQ(Tools::Serialize(1e300), "1.0E+300");
+    EXPECT_EQ(Tools::Serialize(-1.25e-100), "-1.25E-100");
     EXPECT_EQ(Tools::Serialize(2.0), "2.0");
 }
 
@@ -178,10 +190,13 @@ TEST(ToolsDeserialization, IgnoresUnknownMembersAndKeepsDefaults) {
     EXPECT_EQ(capture.size(), 0u) << capture.dump();
 }
 
-TEST(ToolsDeserialization, NullFillsOptionalStringsAndListsOnly) {
-    const std::optional<Mixed> m = Tools::Deserialization<Mixed>(R"({"items":null})");
+// Null is none for strings and lists; for numbers, booleans, enumerations, vectors and records
+// it stays an error (see FailuresLogThePrefixAndYieldNone).
+TEST(ToolsDeserialization, NullReadsAsNoneForStringsAndLists) {
+    const std::optional<Mixed> m = Tools::Deserialization<Mixed>(R"({"items":null,"text":null})");
     ASSERT_TRUE(m.has_value());
     EXPECT_TRUE(m->items.empty());
+    EXPECT_EQ(m->text, "") << "a plain string has no none: null reads as the empty string";
     const std::optional<Abc> abc = Tools::Deserialization<Abc>(R"({"c":"set","c":null})");
     ASSERT_TRUE(abc.has_value());
     EXPECT_FALSE(abc->c.has_value());
@@ -190,6 +205,25 @@ TEST(ToolsDeserialization, NullFillsOptionalStringsAndListsOnly) {
     lk::log::Capture capture;
     EXPECT_FALSE(Tools::Deserialization<Abc>(" null ").has_value());
     EXPECT_EQ(capture.size(), 0u) << capture.dump();
+}
+
+// Conversions where nothing is lost: a number into a string field keeps its text as written, a
+// string holding one JSON number reads into a number field.
+TEST(ToolsDeserialization, ConvertsNumbersAndNumericStrings) {
+    const std::optional<Mixed> m = Tools::Deserialization<Mixed>(
+        R"({"text":-12.50e1,"big":"-9223372036854775808","small":"7.0","precise":"0.1",)"
+        R"("shade":"200","at":{"x":"1.5","y":2},"items":[{"a":"3","b":"2","c":42}]})");
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->text, "-12.50e1");
+    EXPECT_EQ(m->big, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(m->small, 7);
+    EXPECT_EQ(m->precise, 0.1);
+    EXPECT_EQ(m->shade, Shade::Dark);
+    EXPECT_EQ(m->at.x, 1.5f);
+    ASSERT_EQ(m->items.size(), 1u);
+    EXPECT_EQ(m->items[0].a, 3);
+    EXPECT_EQ(m->items[0].b, 2.0f);
+    EXPECT_EQ(m->items[0].c, "42");
 }
 
 TEST(ToolsDeserialization, AcceptsWholeNumbersWithFractionAndTinyFloats) {
@@ -220,10 +254,16 @@ TEST(ToolsDeserialization, FailuresLogThePrefixAndYieldNone) {
         {R"({"b":null})", "null is not a value"},
         {R"({"a":3.5})", "3.5 is not an integer"},
         {R"({"a":2147483648})", "does not fit"},
-        {R"({"a":"3"})", "expected a number"},
+        {R"({"a":"three"})", "the string \"three\" holds no number"},
+        {R"({"a":"3 "})", "holds no number"},
+        {R"({"a":""})", "holds no number"},
+        {R"({"a":"3.5"})", "3.5 is not an integer"},
+        {R"({"b":"1e39"})", "beyond the range of a float"},
+        {R"({"a":true})", "expected a number"},
         {R"({"a":01})", "expected ',' or '}'"},
         {R"({"b":1e39})", "beyond the range of a float"},
-        {R"({"c":5})", "expected a string"},
+        {R"({"c":true})", "expected a string"},
+        {R"({"c":[]})", "expected a string"},
         {R"({"c":"\ud800"})", "high surrogate"},
         {"{\"c\":\"\xC3\x28\"}", "not valid UTF-8"},
         {"{\"c\":\"tab\there\"}", "control character"},

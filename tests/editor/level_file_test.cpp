@@ -111,13 +111,13 @@ TEST(LevelFile, ParseAcceptsHandEditedFiles) {
 
 TEST(LevelFile, ParseRejectsWhatIsNotALevel) {
     const char* texts[] = {
-        "null",                                    // no record
-        "[]",                                      // not an object
-        R"({"mLevelId":null})",                    // null for a number
-        R"({"mSceneNodes":[{"assetPath":null}]})", // a picture path cannot be none
-        R"({"mSceneNodes":[null]})",               // an item cannot be none
-        "\xEF\xBB\xBF",                            // only a mark
-        "{\"mRoad\":[[{\"x\":1.0}]]",              // cut off
+        "null",                                 // no record
+        "[]",                                   // not an object
+        R"({"mLevelId":null})",                 // null for a number
+        R"({"mSceneNodes":[{"isLock":null}]})", // null for a boolean
+        R"({"mSceneNodes":[null]})",            // an item cannot be none
+        "\xEF\xBB\xBF",                         // only a mark
+        "{\"mRoad\":[[{\"x\":1.0}]]",           // cut off
     };
     for (const char* text : texts) {
         lk::log::Capture capture;
@@ -137,14 +137,68 @@ TEST(LevelFile, ReformatGivesTheSavedFormOnce) {
         }
     }
     loose.insert(loose.size() - 1, ",\"editorVersion\": 2");
-    const lk::Result<std::string> once = LevelFile::Reformat(loose);
+    const lk::Result<LevelFile::Reformatted> once = LevelFile::Reformat(loose);
     ASSERT_TRUE(once) << once.error();
-    EXPECT_EQ(*once, canonical);
-    EXPECT_EQ(LevelFile::Reformat(*once).valueOr(std::string()), canonical);
+    EXPECT_EQ(once->text, canonical);
+    EXPECT_EQ(once->droppedMembers, std::vector<std::string>{"editorVersion"});
+    const lk::Result<LevelFile::Reformatted> twice = LevelFile::Reformat(once->text);
+    ASSERT_TRUE(twice) << twice.error();
+    EXPECT_EQ(twice->text, canonical);
+    EXPECT_TRUE(twice->droppedMembers.empty());
 
-    const lk::Result<std::string> broken = LevelFile::Reformat(R"({"mLevelId":"seven"})");
+    const lk::Result<LevelFile::Reformatted> broken =
+        LevelFile::Reformat(R"({"mLevelId":"seven"})");
     ASSERT_FALSE(broken);
-    EXPECT_NE(broken.error().find("expected a number"), std::string::npos) << broken.error();
+    EXPECT_NE(broken.error().find("holds no number"), std::string::npos) << broken.error();
+}
+
+// A string field may hold null (it reads as the empty string, as the editor writes no path).
+TEST(LevelFile, NullForAStringOrListReadsAsNone) {
+    const lk::Result<LevelFile::Reformatted> r = LevelFile::Reformat(
+        R"({"mLevelId":3,"mRoad":null,"mSceneNodes":[{"assetPath":null,"mType":3}]})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(
+        r->text,
+        R"({"mLevelId":3,"mStartSp":0,"mRoad":[],"mMonster":[],"mSceneNodes":[)"
+        R"({"assetPath":"","mType":3,"x":0.0,"y":0.0,"width":0.0,"hight":0.0,"isLock":false}]})");
+}
+
+// Text with none of the level's members is no level file: reformatting it would write an
+// empty level over it.
+TEST(LevelFile, ReformatRefusesTextWithoutLevelMembers) {
+    const char* texts[] = {
+        "{}",
+        R"({"objects":[{"id":1,"name":"Main Camera","components":[]}]})",       // a scene file
+        R"({"name":"demo","scenes":["Splash","Start"],"loader":"Rescources"})", // project.json
+        R"({"mlevelid2":1,"x":{"mLevelId":4}})", // a level member below the top is not enough
+    };
+    for (const char* text : texts) {
+        const lk::Result<LevelFile::Reformatted> r = LevelFile::Reformat(text);
+        ASSERT_FALSE(r) << text;
+        EXPECT_NE(r.error().find("not a level file"), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find("mLevelId, mStartSp, mRoad, mMonster, mSceneNodes"),
+                  std::string::npos)
+            << r.error();
+    }
+    // One member is enough, matched ignoring case as reading does.
+    EXPECT_TRUE(LevelFile::Reformat(R"({"mstartsp":4})"));
+}
+
+TEST(LevelFile, ReformatNamesEveryDroppedMemberWithItsPath) {
+    const lk::Result<LevelFile::Reformatted> r = LevelFile::Reformat(
+        R"({"mLevelId":2,"mSatrtSp":40,"mRoad":[[{"x":1,"z":2}],[{"y":1},{"dricz":1}]],)"
+        R"("mMonster":[{"mWaveList":[{"mIndex":1,"speed":2}]}],)"
+        R"("mSceneNodes":[{"assetPath":"a","colour":{"r":1}}],"notes":[1,2]})");
+    ASSERT_TRUE(r) << r.error();
+    const std::vector<std::string> expected = {
+        "mSatrtSp",
+        "mRoad[0][0].z",
+        "mRoad[1][1].dricz",
+        "mMonster[0].mWaveList[0].speed",
+        "mSceneNodes[0].colour",
+        "notes",
+    };
+    EXPECT_EQ(r->droppedMembers, expected);
 }
 
 class LevelFileOnDisk : public testing::Test {

@@ -202,13 +202,9 @@ TEST_F(ABLoaderTest, UntrustworthyManifestsAreRefusedWithTheirProblems) {
         const char* problem;
     };
     Manifest::Bundle a{"a.bundle", "", {{kTable}}, {}};
-    Manifest::Bundle b{"b.bundle", "", {}, {"a.bundle"}};
-    Manifest::Bundle missing{"b.bundle", "", {}, {"gone.bundle"}};
-    Manifest::Bundle loopA{"a.bundle", "", {{kTable}}, {"b.bundle"}};
     for (const Case& c : {
              Case{"twice", {a, a}, "listed more than once"},
-             Case{"missing", {a, missing}, "depends on \"gone.bundle\", which does not exist"},
-             Case{"cycle", {loopA, b}, "dependency cycle"},
+             Case{"unnamed", {a, Manifest::Bundle{}}, "bundle 1 has no name"},
          }) {
         Manifest manifest;
         manifest.mBundles = c.bundles;
@@ -224,6 +220,46 @@ TEST_F(ABLoaderTest, UntrustworthyManifestsAreRefusedWithTheirProblems) {
     ABLoader without;
     EXPECT_EQ(without.LoadAsset<lk::TextAsset>(kTable), nullptr);
     EXPECT_TRUE(logs.contains(lk::log::Level::Error, "count find this asset name: "));
+}
+
+// Manifests of older builds may name a dependency that no longer exists, or loop: the name is
+// skipped and the loop does no harm (only direct dependencies are opened), both with a warning.
+TEST_F(ABLoaderTest, UnknownDependenciesAndCyclesLoadWithAWarning) {
+    Manifest manifest;
+    manifest.mBundles = {
+        Manifest::Bundle{bundle("tables"), "", {{kTable}}, {"gone.bundle", bundle("art")}},
+        Manifest::Bundle{bundle("art"), "", {}, {bundle("tables")}},
+    };
+    installManifest(manifest);
+    ABLoader fresh;
+    std::shared_ptr<lk::TextAsset> table = fresh.LoadAsset<lk::TextAsset>(kTable);
+    ASSERT_NE(table, nullptr) << logs.dump();
+    EXPECT_EQ(table->text(), R"([{"ID":1}])");
+    for (const std::string& fault :
+         {std::string("depends on \"gone.bundle\", which does not exist"),
+          "dependency cycle: " + bundle("tables") + " -> " + bundle("art") + " -> " +
+              bundle("tables")}) {
+        EXPECT_TRUE(logs.contains(lk::log::Level::Warning, fault)) << fault << logs.dump();
+    }
+    EXPECT_FALSE(logs.contains(lk::log::Level::Error, "cannot be used")) << logs.dump();
+    AbEntity* art = fresh.mAbDic.find(bundle("art"));
+    ASSERT_NE(art, nullptr);
+    EXPECT_TRUE(art->IsLoaded());
+    EXPECT_EQ(art->mRef, 1);
+    EXPECT_EQ(fresh.mAbDic.find("gone.bundle"), nullptr);
+
+    // The loop keeps nothing loaded for ever: two clean-up ticks unload both bundles.
+    fresh.Clean();
+    fresh.Clean();
+    EXPECT_FALSE(fresh.mAbDic.find(bundle("tables"))->IsLoaded());
+    EXPECT_FALSE(art->IsLoaded());
+
+    bool called = false;
+    fresh.LoadAssetAsyn<lk::TextAsset>(
+        kTable, [&](std::shared_ptr<lk::Asset> a) { called = a != nullptr; });
+    player.step();
+    fresh.CheckAsyn();
+    EXPECT_TRUE(called) << "the bundles reopen for a later request";
 }
 
 TEST_F(ABLoaderTest, DisposeUnloadsEverythingAndLaterLoadsReopen) {

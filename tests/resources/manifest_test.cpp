@@ -104,8 +104,18 @@ TEST(Manifest, ValidateNamesEachProblem) {
     for (const Case& c : table) {
         Manifest m;
         m.mBundles = c.bundles;
-        EXPECT_EQ(m.Validate(), c.problems) << c.what;
+        // Validate names what makes a manifest unusable, DependencyProblems the faults of the
+        // dependency lists (which a loader lives with).
+        std::vector<std::string> problems = m.Validate();
+        for (std::string& fault : m.DependencyProblems()) {
+            problems.push_back(std::move(fault));
+        }
+        EXPECT_EQ(problems, c.problems) << c.what;
     }
+    Manifest cyclic;
+    cyclic.mBundles = {bundle("a", {}, {"b", "ghost"}), bundle("b", {}, {"a"})};
+    EXPECT_THAT(cyclic.Validate(), IsEmpty());
+    EXPECT_EQ(cyclic.DependencyProblems().size(), 2u);
 }
 
 TEST(Manifest, StoredFieldsAreTheBundlesOnly) {

@@ -74,6 +74,25 @@ TEST_F(RecordTableTest, MatchesMembersIgnoringCaseAndSkipsUnknownOnes) {
     EXPECT_EQ(b->Info, "");
 }
 
+// A number for a string field and a string holding a number for a number field are converted
+// where nothing is lost; null for a string reads as the empty string.
+TEST_F(RecordTableTest, ConvertsNumbersAndNumericStringsWithoutLoss) {
+    files->files[kGuidePath] = R"([{"ID":1,"Level":"5","Icon":2.50,"Info":null},)"
+                               R"({"ID":-7,"Level":"-2147483648","VideoSources":1e3},)"
+                               R"({"ID":"x","Level":"4.0"}])";
+    const auto* all = tables().AllRecord<Record_Guide>();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->size(), 3u);
+    const Record_Guide& first = all->at("1");
+    EXPECT_EQ(first.Level, 5);
+    EXPECT_EQ(first.Icon, "2.50") << "a number reads as its text as written";
+    EXPECT_EQ(first.Info, "");
+    const Record_Guide& second = all->at("-7");
+    EXPECT_EQ(second.Level, -2147483648);
+    EXPECT_EQ(second.VideoSources, "1e3");
+    EXPECT_EQ(all->at("x").Level, 4);
+}
+
 TEST_F(RecordTableTest, AnEmptyIdIsAKeyLikeAnyOther) {
     files->files[kGuidePath] = R"([{"ID":"","Level":1},{"ID":" ","Level":2}])";
     ASSERT_NE(tables().Record<Record_Guide>(""), nullptr);

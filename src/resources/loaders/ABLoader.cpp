@@ -50,6 +50,12 @@ void ABLoader::InitMainfest() {
         for (const std::string& problem : problems) {
             lk::log::error("ABLoader: the manifest in {} cannot be used: {}", file, problem);
         }
+        // Older manifests may name bundles that are gone, or loop: a name without a bundle is
+        // skipped at every load, and only direct dependencies are opened, so a loop is harmless.
+        for (const std::string& fault : manifest->DependencyProblems()) {
+            lk::log::warning("ABLoader: the manifest in {} has a fault that loading skips: {}",
+                             file, fault);
+        }
         if (problems.empty()) {
             for (const std::string& name : manifest->GetAllAssetBundles()) {
                 AbEntity entity;

@@ -194,7 +194,11 @@ lk::Result<BuildResult> buildBundles() {
         entry.depends = (*depends)[i];
         result.manifest->AddBundle(std::move(entry));
     }
-    if (std::vector<std::string> problems = result.manifest->Validate(); !problems.empty()) {
+    std::vector<std::string> problems = result.manifest->Validate();
+    for (std::string& fault : result.manifest->DependencyProblems()) {
+        problems.push_back(std::move(fault));
+    }
+    if (!problems.empty()) {
         std::string text = "the bundles cannot be built:";
         for (const std::string& problem : problems) {
             text += "\n  " + problem;
