@@ -20,7 +20,7 @@ std::string withoutClone(std::string name) {
 
 void GameObjectIndex::BuildIndex() {
     mIndexDic.clear();
-    if (mIndexList.empty()) {
+    if (mIndexListIsNil) {
         return;
     }
     mSelf = transform();

@@ -20,11 +20,14 @@ namespace lumenkite {
 class GameObjectIndex : public lk::Behaviour {
     LK_CLASS(GameObjectIndex, lk::Behaviour)
 public:
-    // Path → indexed object. Run-time state, rebuilt by BuildIndex().
+    // Path → indexed object. Run-time state, rebuilt by BuildIndex(); scripts may replace it.
     std::map<std::string, lk::Handle<lk::SceneObject>, std::less<>> mIndexDic;
     // The transforms to index, in order; a later one with the same path replaces an earlier one.
-    // An empty list indexes nothing and leaves the object's name alone.
+    // Even an empty list takes "(Clone)" out of the object's name.
     std::vector<lk::Handle<lk::Transform>> mIndexList;
+    // There is no list at all (a script assigned nil to mIndexList): BuildIndex indexes nothing
+    // and leaves the name alone. Scenes and copies always have a list, empty or not.
+    bool mIndexListIsNil = false;
     lk::Handle<lk::Transform> mSelf;
 
     void awake() override { BuildIndex(); }

@@ -48,6 +48,12 @@ public:
     virtual void InstantiateAsyn(const std::string& assetPath, InstanceCallback callBack) = 0;
     virtual void DestoryInstance(lk::SceneObject* obj) = 0;
 
+    // How this back-end looks `assetPath` up, for the message about an asset it did not find
+    // ("the resources back-end looks for …").
+    virtual std::string LookupRule(const std::string& assetPath) const {
+        return "the resource back-end has no asset at '" + assetPath + "'";
+    }
+
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& assetPath) {
         return lk::assetAs<T>(LoadAsset(assetPath, T::staticClass()));

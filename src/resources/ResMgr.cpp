@@ -133,4 +133,11 @@ void ResMgr::DestoryInstance(lk::SceneObject* obj) {
     loader().DestoryInstance(obj);
 }
 
+std::string ResMgr::LookupRule(const std::string& assetPath) const {
+    if (!mResLoader) {
+        return "there is no resource back-end yet (ResMgr is not initialised)";
+    }
+    return mResLoader->LookupRule(assetPath);
+}
+
 } // namespace lumenkite

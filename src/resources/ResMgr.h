@@ -54,6 +54,8 @@ public:
     lk::SceneObject* Instantiate(const std::string& assetPath);
     void InstantiateAsyn(const std::string& assetPath, InstanceCallback callBack);
     void DestoryInstance(lk::SceneObject* obj);
+    // How the back-end looks `assetPath` up (IResLoader::LookupRule), for messages.
+    std::string LookupRule(const std::string& assetPath) const;
 
     // The back-end class name for a loader type ("ResourceLoader", …).
     static const char* LoaderName(ResLoaderType type);

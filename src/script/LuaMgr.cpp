@@ -11,7 +11,13 @@ namespace lumenkite {
 void LuaMgr::Init() {
     if (!mLuaenv) {
         mLuaenv = std::make_unique<lua::LuaEnv>();
-        mLuaenv->AddLoader([this](std::string& name) { return CustomLuaLoader(name); });
+        mLuaenv->AddLoader([this](std::string& name) -> lk::Result<std::string> {
+            if (std::optional<std::string> bytes = CustomLuaLoader(name)) {
+                return std::move(*bytes);
+            }
+            return lk::makeError("no script asset '" + name +
+                                 "': " + ResMgr::Instance()->LookupRule(name));
+        });
         bindScriptApi(mLuaenv->state());
     }
     lk::Result<void> ran = mLuaenv->DoString(kEntryChunk, kEntryChunkName);
@@ -80,7 +86,7 @@ MsgValue LuaMgr::GetTableRecordByKey(const std::string& fileName, const std::str
         return {};
     }
     MsgValue result;
-    mOnGetTableRecordByKey.callFor(result, fileName, id, key);
+    mOnGetTableRecordByKey.callFor<lua::Failure::Throw>(result, fileName, id, key);
     return result;
 }
 

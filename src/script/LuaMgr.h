@@ -61,7 +61,8 @@ public:
     std::optional<std::string> CustomLuaLoader(std::string& filename);
 
     // One field of one record of a script table (the script's global GetTableRecordByKey); none,
-    // with an error, when the scripts define no such function.
+    // with an error, when the scripts define no such function. An error inside the scripts'
+    // function is thrown (lua::ScriptError) to the caller, which decides what the text becomes.
     MsgValue GetTableRecordByKey(const std::string& fileName, const std::string& id,
                                  const std::string& key);
 

@@ -81,9 +81,6 @@ TEST(QueueFile, BadEventLinesAreSkippedWithTheReasonOfTheFirst) {
         {"null property",
          R"({"seq":3,"id":"a","kind":"track","name":"n","time":1,"properties":{"p":null}})",
          "property 'p'"},
-        {"nested property",
-         R"({"seq":3,"id":"a","kind":"track","name":"n","time":1,"properties":{"p":[1]}})",
-         "property 'p'"},
         {"seq going back", line(1).substr(0, line(1).size() - 1), "does not increase"},
     };
     for (const BadLine& c : cases) {

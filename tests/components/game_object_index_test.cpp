@@ -107,10 +107,16 @@ TEST_F(GameObjectIndexTest, RebuildingStartsFromAnEmptyIndex) {
     EXPECT_EQ(found.Find("Panel/Bottom/Label"), nullptr);
 }
 
-TEST_F(GameObjectIndexTest, AnEmptyListIndexesNothingAndKeepsTheName) {
+TEST_F(GameObjectIndexTest, AnEmptyListStillRenamesOnlyNoListAtAllKeepsTheName) {
     GameObjectIndex& found = copy();
     EXPECT_TRUE(found.mIndexDic.empty());
-    EXPECT_EQ(found.sceneObject()->name(), "Panel(Clone)");
+    EXPECT_EQ(found.sceneObject()->name(), "Panel") << "an empty list";
+
+    found.sceneObject()->setName("Panel(Clone)");
+    found.mIndexListIsNil = true; // what a script's nil makes
+    found.BuildIndex();
+    EXPECT_TRUE(found.mIndexDic.empty());
+    EXPECT_EQ(found.sceneObject()->name(), "Panel(Clone)") << "no list";
 }
 
 TEST_F(GameObjectIndexTest, EntriesOutsideTheObjectOrMissingAreReportedAndLeftOut) {

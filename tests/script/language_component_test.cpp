@@ -14,7 +14,7 @@ namespace {
 using lk::app::SystemLanguage;
 
 // The scripts' language table: "title" in three columns, "wave" with placeholders in English
-// only, "broken" answering a number instead of a text.
+// only, "broken" answering a number instead of a text, "throws" failing inside the look-up.
 constexpr const char* kLanguageScript = R"(
     local texts = {
         title = { English = 'Towers', ChineseTraditional = '塔樓', ChineseSimplified = '塔楼' },
@@ -23,6 +23,7 @@ constexpr const char* kLanguageScript = R"(
     }
     function GetTableRecordByKey(fileName, id, key)
         if fileName ~= 'Table_Language' then return nil end
+        if id == 'throws' then error('the language table is not loaded') end
         local row = texts[id]
         return row and row[key]
     end
@@ -146,9 +147,10 @@ TEST_F(LanguageComponentTest, AFailedLookupLogsTheLabelAndKeepsItsText) {
         const char* failure; // part of the logged description
     };
     for (const Case& c : {
-             Case{"broken", {}, "string"},   // the record is a number
-             Case{"wave", {1}, "index"},     // {1} has no argument
-             Case{"missing", {1}, "string"}, // nothing to format
+             Case{"broken", {}, "string"},                           // the record is a number
+             Case{"wave", {1}, "index"},                             // {1} has no argument
+             Case{"missing", {1}, "string"},                         // nothing to format
+             Case{"throws", {}, "the language table is not loaded"}, // the script's error
          }) {
         logs.clear();
         LanguageComponent* text = labelled("Title", "", "kept");

@@ -1,6 +1,7 @@
 #include "engine/player/Player.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/serialize/ObjectTemplate.h"
+#include "script/bridge/LuaError.h"
 #include "support/ScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,17 +63,44 @@ TEST_F(ScriptTest, TheSameScriptFunctionUnsubscribesWhatItSubscribed) {
     )"),
               "");
     EXPECT_EQ(global("count"), "2");
+}
 
-    // A handler that fails is logged with its traceback; the others still run.
+TEST_F(ScriptTest, AFailingHandlerEndsThePublicationAndTheErrorReachesThePublisher) {
+    host("");
     ASSERT_EQ(run(R"(
-        LuaMgr.MsgRegist('Game', 'Hit', function() error('handler broke') end)
+        count = 0
         LuaMgr.MsgRegist('Game', 'Hit', function(args) count = count + args[1] end)
-        LuaMgr.MsgNotify('Game', 'Hit', {1})
+        LuaMgr.MsgRegist('Game', 'Hit', function() error('handler broke') end)
+        LuaMgr.MsgRegist('Game', 'Hit', function(args) count = count + 100 end)
+        function Update() LuaMgr.MsgNotify('Game', 'Hit', {1}) end
     )"),
               "");
-    EXPECT_EQ(global("count"), "3");
-    EXPECT_TRUE(logs.contains(lk::log::Level::Error, "handler broke"));
-    EXPECT_TRUE(logs.contains(lk::log::Level::Error, "stack traceback"));
+
+    // A publishing script gets a Lua error it can catch.
+    ASSERT_EQ(run("ok, err = pcall(LuaMgr.MsgNotify, 'Game', 'Hit', {1})"), "");
+    EXPECT_EQ(global("ok"), "false");
+    EXPECT_NE(global("err").find("handler broke"), std::string::npos) << global("err");
+    EXPECT_EQ(global("count"), "1") << "the handler after the failing one is not called";
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << "nothing logged: the caller has it";
+
+    // A C++ publisher gets the script's error with its traceback.
+    try {
+        MsgMgr::Instance()->Notify("Game", "Hit", MsgParams{1});
+        ADD_FAILURE() << "the publication did not fail";
+    } catch (const lua::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("handler broke"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("stack traceback"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(global("count"), "2");
+
+    // Where nobody called (the frame loop's Update), the error is logged and the next frame
+    // calls again.
+    LuaMgr::Instance()->mLuaUpdateCall = LuaMgr::Instance()->mLuaenv->Global("Update");
+    LuaMgr::Instance()->Update();
+    LuaMgr::Instance()->Update();
+    EXPECT_EQ(global("count"), "4");
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 2u) << logs.dump();
+    EXPECT_TRUE(logs.contains(lk::log::Level::Error, "handler broke")) << logs.dump();
 }
 
 TEST_F(ScriptTest, EngineObjectsAreNullOnceDestroyedAndKeepTheirIdentity) {

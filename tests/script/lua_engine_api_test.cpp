@@ -77,6 +77,48 @@ TEST_F(ScriptUiTest, CoroutinesStopWithTheirOwnerAndFailuresAreLogged) {
     EXPECT_EQ(global("ticks"), "3") << "stopped as soon as its owner is being destroyed";
 }
 
+// An owned coroutine follows its owner's object, not the owner's enabled flag: disabling the
+// behaviour leaves it running; deactivating or destroying the object stops it for good.
+TEST_F(ScriptUiTest, AnOwnedCoroutineStopsWhenTheOwnersObjectIsDeactivated) {
+    struct Case {
+        const char* action; // Lua, with `owner` the owning behaviour
+        bool running;
+    };
+    for (const Case& c : {
+             Case{"owner.enabled = false", true},
+             Case{"owner.sceneObject:SetActive(false)", false},
+             Case{"owner.sceneObject.transform.parent.sceneObject:SetActive(false)", false},
+             Case{"lk.Object.Destroy(owner.sceneObject)", false},
+         }) {
+        lk::SceneObject* root = lk::SceneObject::create("Root");
+        lk::SceneObject* object = root->adoptChild(std::make_unique<lk::SceneObject>("Owner"));
+        object->addComponent<lk::Animation>();
+        lk::Handle<lk::SceneObject> owner(object);
+        player.step();
+        host("");
+        ASSERT_EQ(run(R"(
+            ticks = 0
+            owner = lk.SceneObject.Find('Root'):FindChild('Owner'):GetComponent('Animation')
+            handle = lk.StartCoroutine(function() while true do ticks = ticks + 1 coroutine.yield() end end, owner)
+        )"),
+                  "");
+        ASSERT_EQ(run(c.action), "") << c.action;
+        player.run(2);
+        // Coming back does not restart a stopped coroutine.
+        if (lk::SceneObject* alive = owner.get()) {
+            alive->setActive(true);
+        }
+        root->setActive(true);
+        player.run(1);
+        ASSERT_EQ(run("running = lk.IsCoroutineRunning(handle)"), "");
+        EXPECT_EQ(global("running"), c.running ? "true" : "false") << c.action;
+        EXPECT_EQ(global("ticks"), c.running ? "4" : "1") << c.action;
+        LuaMgr::Instance()->Dispose();
+        player.destroy(*root);
+        player.step();
+    }
+}
+
 TEST_F(ScriptTest, TweensFromLuaChainSettingsAndLoop) {
     lk::SceneObject::create("Once");
     lk::SceneObject::create("Yoyo");
@@ -148,10 +190,13 @@ TEST_F(ScriptTest, CallsFromTheHostAndFromInsideScriptsLeaveTheStackAsTheyFoundI
         lua.Update();
     }
     EXPECT_EQ(lua.GetTableRecordByKey("a", "b", "c").asString(), "abc");
-    ASSERT_EQ(run("LuaMgr.MsgNotify('E', 'T', {})"), ""); // a callback from inside a script
+    // A callback from inside a script: its error comes back to the script, once traced.
+    std::string error = run("LuaMgr.MsgNotify('E', 'T', {})");
+    EXPECT_NE(error.find("handler broke"), std::string::npos) << error;
+    EXPECT_EQ(error.find("stack traceback"), error.rfind("stack traceback")) << error;
     EXPECT_EQ(lua_gettop(L), base);
     EXPECT_EQ(global("n"), "4");
-    EXPECT_EQ(logs.count(lk::log::Level::Error), 3u) << logs.dump();
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 2u) << logs.dump();
     for (const auto& entry : logs.entries()) {
         EXPECT_NE(entry.message.find("stack traceback"), std::string::npos) << entry.message;
     }
@@ -297,10 +342,19 @@ TEST_F(ScriptUiTest, SystemHelpersReachTheirCppSide) {
         count = 0
         for path, object in pairs(index.mIndexDic) do count = count + 1 end
         folder = CommonTools.LevelFolder(205)
+
+        index.mIndexDic = {['Short/Cut'] = panel:FindChild('Bottom')}
+        replaced = index:Find('Short/Cut').name .. ' ' .. tostring(index:Find('Panel/Bottom/Btn'))
+        panel.name = 'Panel(Clone)'
+        index.mIndexList = nil
+        index:BuildIndex()
+        nolist = tostring(index.mIndexList) .. ' ' .. panel.name .. ' ' .. tostring(next(index.mIndexDic))
     )"),
               "");
     EXPECT_EQ(global("found"), "Btn");
     EXPECT_EQ(global("count"), "1");
+    EXPECT_EQ(global("replaced"), "Bottom nil");
+    EXPECT_EQ(global("nolist"), "nil Panel(Clone) nil");
     EXPECT_EQ(global("folder"), CommonTools::LevelFolder(205));
 }
 

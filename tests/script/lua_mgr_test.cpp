@@ -1,6 +1,13 @@
+#include "common/TempFolder.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/player/Player.h"
+#include "resources/loaders/EditorLoader.h"
+#include "resources/loaders/ResourceLoader.h"
 #include "support/ScriptFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lumenkite {
@@ -66,6 +73,62 @@ TEST_F(ScriptTest, AFailingEntryScriptLeavesTheHostInitialisedButSilent) {
         EXPECT_TRUE(logs.contains(lk::log::Level::Error, c.logged)) << c.what << "\n"
                                                                     << logs.dump();
         EXPECT_TRUE(logs.contains(lk::log::Level::Error, "stack traceback")) << c.what;
+    }
+}
+
+// require reaches scripts only through the resource manager: Lua's own file and C-library
+// searchers are gone, and "not found" says what was looked up and by which back-end rule.
+TEST_F(ScriptTest, RequireFindsScriptsOnlyThroughTheResourceManager) {
+    lk::test::TempFolder project;
+    auto write = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((project.path() / path).parent_path());
+        std::ofstream(project.path() / path) << text;
+    };
+    write("Assets/Resources/Top.lua", "return 'top'");
+    write("Assets/LuaScripts/Deep.lua", "return 'deep'");
+    write("outside.lua", "return 'outside'");
+    lk::ResourceStore store(project.path());
+    struct Current {
+        explicit Current(lk::ResourceStore& s) { lk::ResourceStore::setCurrent(&s); }
+        ~Current() { lk::ResourceStore::setCurrent(nullptr); }
+    } current(store);
+    host("");
+
+    // Pointing Lua's search paths at a folder of scripts finds nothing there.
+    ASSERT_EQ(run("package.path = '" + project.str() + "/?.lua' package.cpath = '" + project.str() +
+                  "/?.so' ok, err = pcall(require, 'outside') n = #package.searchers"),
+              "");
+    EXPECT_EQ(global("ok"), "false");
+    EXPECT_EQ(global("n"), "2") << "the preload searcher and the host's";
+    EXPECT_EQ(global("err").find("no file"), std::string::npos) << global("err");
+
+    struct Case {
+        const char* backEnd;
+        std::function<std::unique_ptr<IResLoader>()> make; // null: the test's own back-end
+        const char* module;
+        const char* result; // the module's value, or part of the error
+    };
+    for (const Case& c : {
+             Case{"memory", nullptr, "Assets/LuaScripts/Gone.lua",
+                  "no script asset 'Assets/LuaScripts/Gone.lua': the resource back-end has no "
+                  "asset at 'Assets/LuaScripts/Gone.lua'"},
+             Case{"resources", [] { return std::make_unique<ResourceLoader>(); },
+                  "Assets/Resources/Top.lua", "top"},
+             Case{"resources", [] { return std::make_unique<ResourceLoader>(); },
+                  "Assets/LuaScripts/Gone.lua",
+                  "the resources back-end looks it up by its file name 'Gone' alone, so the file "
+                  "must sit at the top of a Resources folder (Assets/Resources/Gone.<extension>)"},
+             Case{"editor", [] { return std::make_unique<EditorLoader>(); },
+                  "Assets/LuaScripts/Deep.lua",
+                  "the editor back-end loads nothing unless it reads the project's files"},
+         }) {
+        if (c.make) {
+            ResMgr::Instance()->mResLoader = c.make();
+        }
+        ASSERT_EQ(run(std::string("ok, r = pcall(require, '") + c.module + "')"), "");
+        EXPECT_NE(global("r").find(c.result), std::string::npos)
+            << c.backEnd << " " << c.module << ": " << global("r");
+        EXPECT_EQ(global("r").find("no file"), std::string::npos) << global("r");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace lumenkite::sdk {
 
@@ -34,7 +35,11 @@ lk::Result<PropertyValue> propertyFromJson(const std::string& name, const json& 
     if (value.is_string()) {
         return PropertyValue(value.get<std::string>());
     }
-    return lk::makeError("property '" + name + "' is not a boolean, number or string");
+    if (value.is_object() || value.is_array()) {
+        return PropertyValue(StructuredValue{value});
+    }
+    return lk::makeError("property '" + name +
+                         "' is not a boolean, number, string, object or array");
 }
 
 } // namespace
@@ -43,7 +48,15 @@ json toJson(const EventProperties& properties) {
     json out = json::object();
     for (const auto& entry : properties) {
         const std::string& name = entry.first;
-        std::visit([&out, &name](const auto& v) { out[name] = v; }, entry.second);
+        std::visit(
+            [&out, &name](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, StructuredValue>) {
+                    out[name] = v.json;
+                } else {
+                    out[name] = v;
+                }
+            },
+            entry.second);
     }
     return out;
 }

@@ -2,10 +2,11 @@
 // The JSON form of one queued event, shared by the queue file and the upload body:
 //
 //   {"seq":7,"id":"<32 hex>","kind":"track","name":"level_win","time":1718000000000,
-//    "user_id":"<id>","properties":{"level":3,"hard":true,"score":1.5,"hero":"fox"}}
+//    "user_id":"<id>","properties":{"level":3,"hard":true,"score":1.5,"hero":"fox",
+//                                   "towers":["arrow","frost"],"boss":{"hp":900}}}
 //
 // "user_id" is left out while no user is identified. Property values are booleans, integers,
-// fractional numbers or strings.
+// fractional numbers, strings, or objects and arrays (what scripts pass as tables).
 
 #include "analytics/sdk/QueuedEvent.h"
 #include "engine/text/Result.h"

@@ -77,6 +77,15 @@ void ABLoader::InitMainfest() {
     bundle->unload(true);
 }
 
+std::string ABLoader::LookupRule(const std::string& assetPath) const {
+    std::string rule = "the bundle back-end looks '" + assetPath +
+                       "' up in the bundle manifest of " + AssetUtility::AssetBundleInputPath();
+    rule += mResDic.contains(assetPath)
+                ? ", which lists it in bundle '" + mResDic.at(assetPath) + "'"
+                : ", which does not list it (is it packed into a bundle? lumenkite pack)";
+    return rule;
+}
+
 AbEntity* ABLoader::lookUp(const std::string& assetPath) {
     if (mResDic.empty()) {
         InitMainfest();

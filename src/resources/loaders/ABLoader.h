@@ -51,6 +51,8 @@ public:
     // Reads the manifest bundle and fills the two look-up tables from it.
     void InitMainfest();
 
+    std::string LookupRule(const std::string& assetPath) const override;
+
 private:
     // The entity serving `assetPath`, reading the manifest first when needed; null, logged,
     // when the manifest lists no such asset or no such bundle.

@@ -27,6 +27,15 @@ void EditorLoader::LoadAssetAsyn(const std::string& assetPath, const lk::RecordD
     pending_.push_back(std::move(pending));
 }
 
+std::string EditorLoader::LookupRule(const std::string& assetPath) const {
+    if (!projectPaths_) {
+        return "the editor back-end loads nothing unless it reads the project's files "
+               "(lumenkite run --loader editor --editor-assets)";
+    }
+    return "the editor back-end reads the project's file '" + assetPath +
+           "' (the full asset path, extension included)";
+}
+
 void EditorLoader::CheckAsyn() {
     finishPending();
 }

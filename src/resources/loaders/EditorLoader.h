@@ -36,6 +36,7 @@ public:
                        AssetCallback callBack) override;
 
     bool LooksUpProjectPaths() const { return projectPaths_; }
+    std::string LookupRule(const std::string& assetPath) const override;
 
 private:
     struct Pending {

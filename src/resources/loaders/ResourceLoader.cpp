@@ -94,6 +94,13 @@ std::shared_ptr<lk::Asset> ResourceLoader::LoadAsset(const std::string& assetPat
     return asset && asset->classDesc().derivesFrom(type) ? asset : nullptr;
 }
 
+std::string ResourceLoader::LookupRule(const std::string& assetPath) const {
+    std::string name = SynchronousName(assetPath);
+    return "the resources back-end looks it up by its file name '" + name +
+           "' alone, so the file must sit at the top of a Resources folder (Assets/Resources/" +
+           name + ".<extension>)";
+}
+
 void ResourceLoader::LoadAssetAsyn(const std::string& assetPath, const lk::RecordDesc& /*type*/,
                                    AssetCallback callBack) {
     lk::ResourceStore* resources = store();

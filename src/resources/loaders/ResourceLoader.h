@@ -70,6 +70,7 @@ public:
                                          const lk::RecordDesc& type) override;
     void LoadAssetAsyn(const std::string& assetPath, const lk::RecordDesc& type,
                        AssetCallback callBack) override;
+    std::string LookupRule(const std::string& assetPath) const override;
 
 private:
     // The running project's store; null (with an error) when none is set.

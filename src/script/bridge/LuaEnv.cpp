@@ -21,6 +21,7 @@ LuaEnv::LuaEnv() : core_(std::make_shared<EnvCore>()) {
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, kEnvKey);
     lua_register(L, "print", &LuaEnv::print);
+    removeFileSearchers();
     // Kept at the bottom of the main thread, so calls from the host (the per-frame calls above
     // all) need not push a handler each time.
     lua_pushcfunction(L, messageHandler);
@@ -40,6 +41,23 @@ void LuaEnv::Dispose() {
     core_.reset();
 }
 
+void LuaEnv::removeFileSearchers() {
+    lua_State* L = state();
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "searchers");
+    for (auto i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 2; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pop(L, 1);
+    // Nothing searches them any more; emptied so that no message or script is led to think so.
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_pop(L, 1);
+}
+
 void LuaEnv::AddLoader(ModuleLoader loader) {
     lua_State* L = state();
     bool first = !loader_;
@@ -47,16 +65,11 @@ void LuaEnv::AddLoader(ModuleLoader loader) {
     if (!first) {
         return;
     }
-    // package.searchers: insert ours at position 2, after the preload searcher.
+    // package.searchers: ours after the preload searcher, the only other one.
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "searchers");
-    lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
-    for (lua_Integer i = count; i >= 2; --i) {
-        lua_rawgeti(L, -1, i);
-        lua_rawseti(L, -2, i + 1);
-    }
     lua_pushcfunction(L, &LuaEnv::searchModule);
-    lua_rawseti(L, -2, 2);
+    lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
     lua_pop(L, 2);
 }
 
@@ -65,7 +78,7 @@ int LuaEnv::searchModule(lua_State* L) {
     auto* env = static_cast<LuaEnv*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     std::string name = luaL_checkstring(L, 1);
-    std::optional<std::string> bytes;
+    lk::Result<std::string> bytes = lk::makeError("the host has no module loader");
     {
         std::string failure;
         try {
@@ -80,11 +93,12 @@ int LuaEnv::searchModule(lua_State* L) {
         }
     }
     if (!bytes) {
-        lua_pushfstring(L, "no asset '%s' for the host's loader", name.c_str());
+        lua_pushlstring(L, bytes.error().data(), bytes.error().size());
         return 1;
     }
+    const std::string& text = *bytes;
     std::string chunkName = "@" + name;
-    if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) != LUA_OK) {
+    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != LUA_OK) {
         return lua_error(L); // the syntax error, naming the module
     }
     lua_pushstring(L, name.c_str());

@@ -2,6 +2,10 @@
 // One Lua environment: a Lua 5.4 state with the standard libraries, `print` writing
 // information lines to the engine log, and an optional module loader of the host's own.
 //
+// `require` finds modules only in package.preload and through that loader: Lua's own searchers
+// of script files and C libraries on package.path and package.cpath are removed, so no script
+// is ever read from outside what the host's loader serves.
+//
 // Everything that runs script code runs it protected: an error gives a failed Result carrying
 // the Lua message and traceback, never an exception out of these calls.
 
@@ -11,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +22,10 @@ namespace lumenkite::lua {
 
 class LuaEnv {
 public:
-    // Gives a required module's bytes, or none when this loader does not have it. The name may
-    // be changed (it becomes the name the chunk is loaded under).
-    using ModuleLoader = std::function<std::optional<std::string>(std::string& name)>;
+    // Gives a required module's bytes, or the reason this loader does not have it (shown in
+    // require's "module '…' not found" message). The name may be changed (it becomes the name
+    // the chunk is loaded under). A thrown exception is a failure of the require.
+    using ModuleLoader = std::function<lk::Result<std::string>(std::string& name)>;
 
     LuaEnv();
     ~LuaEnv();
@@ -30,7 +34,7 @@ public:
 
     lua_State* state() const { return core_->L; }
 
-    // Tried by `require` right after the preloaded modules, before Lua's own path search.
+    // Tried by `require` right after the preloaded modules; a second call replaces the first.
     void AddLoader(ModuleLoader loader);
 
     // Runs `chunk` under `chunkName`; the error message (with traceback) on failure.
@@ -44,6 +48,8 @@ public:
 
 private:
     static int searchModule(lua_State* L);
+    // Leaves package.searchers with the preload searcher only.
+    void removeFileSearchers();
     static int print(lua_State* L);
 
     std::shared_ptr<EnvCore> core_;

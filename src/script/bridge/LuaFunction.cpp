@@ -2,6 +2,8 @@
 
 #include "engine/log/Log.h"
 
+#include <cstring>
+
 namespace lumenkite::lua {
 
 int messageHandler(lua_State* L) {
@@ -11,6 +13,12 @@ int messageHandler(lua_State* L) {
             return 1;
         }
         message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    // An error a callback threw back into its calling script carries the traceback of the
+    // callback's call already, which walked this stack too: one is enough.
+    if (std::strstr(message, "\nstack traceback:") != nullptr) {
+        lua_pushstring(L, message);
+        return 1;
     }
     luaL_traceback(L, L, message, 1);
     return 1;
@@ -32,24 +40,24 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
     return true;
 }
 
-bool preparedCall(lua_State* L, int nargs, int nresults, int handler, const char* what) {
+std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler) {
     // A pushed handler as a relative index (below the function and its arguments).
     int status = lua_pcall(L, nargs, nresults, handler != 0 ? handler : -(nargs + 2));
     if (status != LUA_OK) {
         const char* message = lua_tostring(L, -1);
-        lk::log::error("{}: {}", what, message ? message : "(no message)");
+        std::optional<std::string> failure(message ? message : "(no message)");
         lua_pop(L, handler != 0 ? 1 : 2); // the message (and a pushed handler)
-        return false;
+        return failure;
     }
     if (handler != 0) {
-        return true;
+        return std::nullopt;
     }
     if (nresults == 0) {
         lua_pop(L, 1); // the handler is on top: a pop, not a rotation
     } else {
         lua_remove(L, -(nresults + 1));
     }
-    return true;
+    return std::nullopt;
 }
 
 LuaFunction::LuaFunction(lua_State* L, int index) {
@@ -125,8 +133,8 @@ void LuaFunction::push(lua_State* L) const {
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
 }
 
-void LuaFunction::reportBadResult(const char* what) {
-    lk::log::error("Lua callback failed: its result is unusable: {}", what);
+void LuaFunction::reportFailure(const std::string& message) {
+    lk::log::error("Lua callback failed: {}", message);
 }
 
 } // namespace lumenkite::lua

@@ -1,7 +1,11 @@
 #pragma once
-// Lua functions held by C++: a reference that keeps the function alive, calls it protected (an
-// error in the script becomes a logged failure with its traceback and a false result, never an
-// exception out of the call) and does nothing once its environment is gone.
+// Lua functions held by C++: a reference that keeps the function alive, calls it protected and
+// does nothing once its environment is gone.
+//
+// What a failure in the script does is the caller's choice (Failure): where nobody could act on
+// it (the frame loop's per-frame calls, UI listeners, tween completions, coroutines) it is logged
+// with its traceback and the call gives false; where a caller waits for the answer (an event
+// publisher, a table look-up) it is thrown to that caller as a ScriptError.
 //
 // Two LuaFunction objects made from the same script function are equal, so a subscription made
 // with one can be removed with the other.
@@ -11,12 +15,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 namespace lumenkite::lua {
 
-// The message handler of protected calls: the error text with the stack traceback appended.
+// What a call does when the script fails.
+enum class Failure {
+    Log,   // log "Lua callback failed: <message and traceback>" and give false
+    Throw, // throw ScriptError carrying the message and traceback
+};
+
+// The message handler of protected calls: the error text with the stack traceback appended
+// (unless it carries one already).
 int messageHandler(lua_State* L);
 // Calls the function below `nargs` arguments on the top of `L`'s stack, protected; leaves
 // `nresults` results on success. On failure logs "<what>: <message and traceback>" and leaves
@@ -25,8 +37,9 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what);
 // The same for a call laid out as [message handler, function, arguments…] (LuaFunction's
 // prepare pushes the first two), which spares moving the handler below the function; the
 // handler is gone afterwards. Or with a handler that stays where it is (EnvCore::baseHandler).
-// `handler` is the handler's absolute index, or 0 when it lies just below the function.
-bool preparedCall(lua_State* L, int nargs, int nresults, int handler, const char* what);
+// `handler` is the handler's absolute index, or 0 when it lies just below the function. Gives
+// the failure's message (with traceback), leaving nothing on the stack, or none on success.
+std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler);
 
 class LuaFunction {
 public:
@@ -43,9 +56,9 @@ public:
     }
 
     // Calls the function with `args`; R is void or a type LuaValue can read. A failure (an error
-    // in the script, a result that cannot be read, a closed environment) logs, and gives false
-    // and leaves `out` unchanged.
-    template <class... A>
+    // in the script, a result that cannot be read) is logged or thrown as `F` says; a logged one
+    // gives false and leaves `out` unchanged. A closed environment calls nothing and gives false.
+    template <Failure F = Failure::Log, class... A>
     bool call(A&&... args) const {
         int handler = 0;
         lua_State* L = prepare(handler);
@@ -53,10 +66,10 @@ public:
             return false;
         }
         (pushValue(L, std::forward<A>(args)), ...);
-        return preparedCall(L, static_cast<int>(sizeof...(A)), 0, handler, "Lua callback failed");
+        return succeeded<F>(preparedCall(L, static_cast<int>(sizeof...(A)), 0, handler));
     }
     // Calls the function with the arguments `pushArgs(L)` pushes (it returns their number).
-    template <class P>
+    template <Failure F = Failure::Log, class P>
     bool callWith(P&& pushArgs) const {
         int handler = 0;
         lua_State* L = prepare(handler);
@@ -64,9 +77,9 @@ public:
             return false;
         }
         int nargs = pushArgs(L);
-        return preparedCall(L, nargs, 0, handler, "Lua callback failed");
+        return succeeded<F>(preparedCall(L, nargs, 0, handler));
     }
-    template <class R, class... A>
+    template <Failure F = Failure::Log, class R, class... A>
     bool callFor(R& out, A&&... args) const {
         int handler = 0;
         lua_State* L = prepare(handler);
@@ -74,18 +87,17 @@ public:
             return false;
         }
         (pushValue(L, std::forward<A>(args)), ...);
-        if (!preparedCall(L, static_cast<int>(sizeof...(A)), 1, handler, "Lua callback failed")) {
+        if (!succeeded<F>(preparedCall(L, static_cast<int>(sizeof...(A)), 1, handler))) {
             return false;
         }
-        bool ok = true;
+        std::optional<std::string> unusable;
         try {
             out = LuaValue<R>::get(L, -1);
         } catch (const std::exception& e) {
-            reportBadResult(e.what());
-            ok = false;
+            unusable = std::string("its result is unusable: ") + e.what();
         }
         lua_pop(L, 1);
-        return ok;
+        return succeeded<F>(std::move(unusable));
     }
 
     // Pushes the function onto `L` (nil when empty or closed).
@@ -109,7 +121,20 @@ private:
     // one can serve: `handler` is then its index) and returns the thread; null when the
     // environment is gone.
     lua_State* prepare(int& handler) const;
-    static void reportBadResult(const char* what);
+    // True without a failure; otherwise logs it (false) or throws it, as `F` says.
+    template <Failure F>
+    static bool succeeded(std::optional<std::string>&& failure) {
+        if (!failure) {
+            return true;
+        }
+        if constexpr (F == Failure::Throw) {
+            throw ScriptError(std::move(*failure));
+        } else {
+            reportFailure(*failure);
+            return false;
+        }
+    }
+    static void reportFailure(const std::string& message);
 
     std::shared_ptr<Ref> ref_;
 };

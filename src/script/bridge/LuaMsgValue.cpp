@@ -80,8 +80,9 @@ MsgCallback LuaValue<MsgCallback>::get(lua_State* L, int i) {
     }
     const void* identity = f.identity();
     const void* environment = f.environment();
+    // A failing handler ends the publication: the error goes on to the publisher.
     return MsgCallback::WithIdentity(environment, identity, [f](const MsgParams* params) {
-        f.callWith([params](lua_State* state) {
+        f.callWith<Failure::Throw>([params](lua_State* state) {
             pushParams(state, params);
             return 1;
         });

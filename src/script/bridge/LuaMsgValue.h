@@ -2,7 +2,8 @@
 // Event-bus values in Lua: MsgValue, the argument array MsgParams (a sequence table, read and
 // written as any std::vector) and
 // MsgCallback (a script function; the same function gives equal callbacks every time, so
-// unsubscribing with it removes what subscribing added).
+// unsubscribing with it removes what subscribing added; an error in it is thrown to the
+// publisher as a ScriptError, which ends the publication).
 //
 // Lua numbers with an integral representation become integers, other numbers doubles; engine
 // objects and assets keep their identity; any other value (a table, a function) is carried as a

@@ -8,8 +8,10 @@
 //     end, owner)
 //
 // The function runs at once up to its first yield, then from the frame loop. With an owner (a
-// behaviour: any component but a transform) the coroutine stops when the owner is disabled or
-// destroyed. An error inside it is logged with its traceback and ends it.
+// behaviour: any component but a transform) the coroutine is one of the owner's engine tasks:
+// it stops when the owner's object is deactivated or the owner destroyed, not when the owner is
+// merely disabled. An error inside it is logged with its traceback and ends it (nobody waits
+// for it).
 
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"

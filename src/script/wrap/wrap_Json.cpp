@@ -11,6 +11,7 @@
 
 #include "script/bridge/LuaBinding.h"
 #include "script/bridge/LuaError.h"
+#include "script/bridge/LuaJson.h"
 #include "script/wrap/ScriptApi.h"
 
 #include <nlohmann/json.hpp>
@@ -21,77 +22,15 @@ namespace lumenkite {
 
 namespace {
 
-// Deeper documents are refused rather than risking the C stack in the recursion below.
-constexpr int kMaxDepth = 200;
-
-void pushJson(lua_State* L, const nlohmann::json& value, int depth) {
-    if (depth > kMaxDepth) {
-        throw std::invalid_argument("lk.Json.Decode: nested deeper than " +
-                                    std::to_string(kMaxDepth) + " levels");
-    }
-    luaL_checkstack(L, 3, "lk.Json.Decode");
-    switch (value.type()) {
-    case nlohmann::json::value_t::object:
-        lua_createtable(L, 0, static_cast<int>(value.size()));
-        for (const auto& [key, member] : value.items()) {
-            if (member.is_null()) {
-                continue;
-            }
-            pushJson(L, member, depth + 1);
-            lua_setfield(L, -2, key.c_str());
-        }
-        return;
-    case nlohmann::json::value_t::array: {
-        lua_createtable(L, static_cast<int>(value.size()), 0);
-        lua_Integer index = 1;
-        for (const nlohmann::json& element : value) {
-            if (!element.is_null()) {
-                pushJson(L, element, depth + 1);
-                lua_rawseti(L, -2, index);
-            }
-            ++index;
-        }
-        return;
-    }
-    case nlohmann::json::value_t::string:
-        lua_pushlstring(L, value.get_ref<const std::string&>().data(),
-                        value.get_ref<const std::string&>().size());
-        return;
-    case nlohmann::json::value_t::boolean:
-        lua_pushboolean(L, value.get<bool>() ? 1 : 0);
-        return;
-    case nlohmann::json::value_t::number_integer:
-        lua_pushinteger(L, static_cast<lua_Integer>(value.get<std::int64_t>()));
-        return;
-    case nlohmann::json::value_t::number_unsigned: {
-        const auto n = value.get<std::uint64_t>();
-        if (n <= static_cast<std::uint64_t>(LUA_MAXINTEGER)) {
-            lua_pushinteger(L, static_cast<lua_Integer>(n));
-        } else {
-            lua_pushnumber(L, static_cast<lua_Number>(n));
-        }
-        return;
-    }
-    case nlohmann::json::value_t::number_float:
-        lua_pushnumber(L, value.get<double>());
-        return;
-    default:
-        lua_pushnil(L);
-        return;
-    }
-}
-
 int decode(lua_State* L) {
     std::size_t length = 0;
     const char* text = luaL_checklstring(L, 1, &length);
     return lua::protect(L, [&] {
-        nlohmann::json document;
         try {
-            document = nlohmann::json::parse(text, text + length);
-        } catch (const nlohmann::json::parse_error& e) {
+            lua::pushJson(L, nlohmann::json::parse(text, text + length));
+        } catch (const std::exception& e) { // a parse error, or nesting too deep
             throw std::invalid_argument(std::string("lk.Json.Decode: ") + e.what());
         }
-        pushJson(L, document, 0);
         return 1;
     });
 }

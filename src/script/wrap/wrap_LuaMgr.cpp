@@ -6,6 +6,7 @@
 #include "engine/ui/widgets/Dropdown.h"
 #include "script/LuaMgr.h"
 #include "script/bridge/LuaBinding.h"
+#include "script/bridge/LuaJson.h"
 #include "script/bridge/LuaMsgValue.h"
 #include "script/wrap/ScriptApi.h"
 
@@ -19,7 +20,8 @@ int isNull(lua_State* L) {
 }
 
 // LuaMgr.TrackEvent(key, properties): the properties table's string keys with boolean, number
-// (integers kept apart from fractions) or string values; nil for none.
+// (integers kept apart from fractions), string or table values (sent as JSON objects or arrays,
+// LuaJson.h); nil for none.
 int trackEvent(lua_State* L) {
     return lua::protect(L, [L] {
         std::string key;
@@ -57,10 +59,18 @@ int trackEvent(lua_State* L) {
                 case LUA_TSTRING:
                     properties.emplace(name, std::string(lua_tostring(L, -1)));
                     break;
+                case LUA_TTABLE:
+                    try {
+                        properties.emplace(name, sdk::StructuredValue{lua::toJson(L, -1, name)});
+                    } catch (const std::invalid_argument& e) {
+                        throw std::invalid_argument(std::string("LuaMgr.TrackEvent: property ") +
+                                                    e.what());
+                    }
+                    break;
                 default:
                     throw std::invalid_argument("LuaMgr.TrackEvent: property '" + name + "' is a " +
                                                 lua::typeNameAt(L, -1) +
-                                                "; use booleans, numbers or strings");
+                                                "; use booleans, numbers, strings or tables");
                 }
                 lua_pop(L, 1);
             }

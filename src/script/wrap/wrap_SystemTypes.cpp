@@ -7,6 +7,7 @@
 #include "script/wrap/ScriptApi.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace lumenkite {
@@ -22,28 +23,44 @@ void bindSystemTypes(lua_State* L) {
         .method("BuildIndex", &GameObjectIndex::BuildIndex)
         .method("Find", [](const GameObjectIndex& index,
                            const std::string& childpath) { return index.Find(childpath); })
-        // Path → object (a copy; destroyed objects are left out).
-        .getter("mIndexDic",
-                [](const GameObjectIndex& index) {
-                    std::map<std::string, lk::SceneObject*> out;
-                    for (const auto& [path, object] : index.mIndexDic) {
-                        if (lk::SceneObject* o = object.get()) {
-                            out.emplace(path, o);
-                        }
+        // Path → object (a copy; destroyed objects are left out). Assigning a table replaces
+        // the index, as it stands, until the next BuildIndex.
+        .property(
+            "mIndexDic",
+            [](const GameObjectIndex& index) {
+                std::map<std::string, lk::SceneObject*> out;
+                for (const auto& [path, object] : index.mIndexDic) {
+                    if (lk::SceneObject* o = object.get()) {
+                        out.emplace(path, o);
                     }
-                    return out;
-                })
+                }
+                return out;
+            },
+            [](GameObjectIndex& index, const std::map<std::string, lk::SceneObject*>& dic) {
+                index.mIndexDic.clear();
+                for (const auto& [path, object] : dic) {
+                    index.mIndexDic.emplace(path, object);
+                }
+            })
+        // The transforms to index; nil means no list at all (nothing indexed, name kept).
         .property(
             "mIndexList",
-            [](const GameObjectIndex& index) {
+            [](const GameObjectIndex& index) -> std::optional<std::vector<lk::Transform*>> {
+                if (index.mIndexListIsNil) {
+                    return std::nullopt;
+                }
                 std::vector<lk::Transform*> out;
                 for (const auto& t : index.mIndexList) {
                     out.push_back(t.get());
                 }
                 return out;
             },
-            [](GameObjectIndex& index, const std::vector<lk::Transform*>& list) {
-                index.mIndexList.assign(list.begin(), list.end());
+            [](GameObjectIndex& index, const std::optional<std::vector<lk::Transform*>>& list) {
+                index.mIndexListIsNil = !list;
+                index.mIndexList.clear();
+                if (list) {
+                    index.mIndexList.assign(list->begin(), list->end());
+                }
             });
 }
 

@@ -948,7 +948,8 @@ lk = {}
 ---Runs `fn` as a coroutine now up to its first yield, then from the frame loop. Yield nil (next
 ---frame), a number of seconds, or lk.WaitForSeconds / lk.WaitForFrames / lk.WaitUntil.
 ---@param fn function
----@param owner? lk.Behaviour stops the coroutine when disabled or destroyed
+---@param owner? lk.Behaviour stops the coroutine when the owner's object is deactivated (itself or
+---a parent) or the owner is destroyed; disabling the owner (`enabled = false`) does not stop it
 ---@return integer handle
 function lk.StartCoroutine(fn, owner) end
 function lk.StopCoroutine(handle) end
@@ -986,10 +987,13 @@ function LuaMgr.LoadAsset(assetType, assetPath) end
 function LuaMgr.LoadAssetAsyn(assetType, assetPath, callBack) end
 ---@param obj lk.SceneObject
 function LuaMgr.DestoryInstance(obj) end
----@param callBack fun(args: any[]|nil)
+---@param callBack fun(args: any[]|nil) an error in it ends the publication and is raised in
+---the publisher (MsgNotify's caller)
 function LuaMgr.MsgRegist(evt, evtType, callBack) end
 ---@param callBack function the same function given to MsgRegist
 function LuaMgr.MsgUnRegist(evt, evtType, callBack) end
+---Calls every handler of the pair in order; the first handler that fails ends the publication,
+---and its error is raised here (catch it with pcall).
 ---@param param? any[]
 function LuaMgr.MsgNotify(evt, evtType, param) end
 ---@return boolean
@@ -1012,7 +1016,8 @@ function LuaMgr.ResetAnimation(animation, name) end
 ---@param s lk.Transform
 ---@return lk.Canvas[]
 function LuaMgr.GetComponentsInChildren(s) end
----@param event_dic? table<string, boolean|number|string>
+---@param event_dic? table<string, boolean|number|string|table> a table value is sent as a JSON
+---array (keys 1..n) or object (string keys; {} is an empty object)
 function LuaMgr.TrackEvent(key, event_dic) end
 ---@param eType "pointClick"|"beginDrag"|"drag"|"dragEnd"
 function LuaMgr.ExecuteFunction(obj, eType) end
@@ -1031,8 +1036,8 @@ CommonTools = {}
 function CommonTools.LevelFolder(level) end
 
 ---@class GameObjectIndex: lk.Behaviour
----@field mIndexDic table<string, lk.SceneObject>
----@field mIndexList lk.Transform[]
+---@field mIndexDic table<string, lk.SceneObject> a copy; assigning a table replaces the index
+---@field mIndexList lk.Transform[]|nil nil: no list at all (BuildIndex keeps "(Clone)" in the name)
 GameObjectIndex = {}
 function GameObjectIndex:Awake() end
 function GameObjectIndex:BuildIndex() end
