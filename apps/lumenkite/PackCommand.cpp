@@ -4,9 +4,12 @@
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
 #include "engine/serialize/EngineClasses.h"
+#include "resources/AssetUtility.h"
 #include "resources/pack/BundleBuilder.h"
+#include "resources/pack/ServerFolder.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace lumenkite {
@@ -18,6 +21,7 @@ struct PackCommandOptions {
     std::string platform = "android";
     bool noInstall = false;
     std::string userDataFolder;
+    std::string serverDir;
 };
 
 // The pack ran and failed: content or settings at fault, a failed write.
@@ -70,6 +74,11 @@ int runPack(const PackCommandOptions& options) {
     registerSystemClasses();
 
     auto report = pack::pack({.install = !options.noInstall});
+    std::optional<lk::Result<pack::ServerFolderReport>> served;
+    if (report && !options.serverDir.empty()) {
+        served = pack::writeServerFolder(report->build, options.serverDir,
+                                         AssetUtility::GetRunTimePlatformName().value_or(""));
+    }
     lk::app::Application::setCurrent(nullptr);
     if (!report) {
         return fail(report.error());
@@ -90,6 +99,16 @@ int runPack(const PackCommandOptions& options) {
     }
     if (!report->installFolder.empty()) {
         std::printf("installed into %s\n", report->installFolder.c_str());
+    }
+    if (served) {
+        if (!*served) {
+            return fail(served->error());
+        }
+        for (const std::string& removed : (*served)->removed) {
+            std::printf("removed stale bundle %s from the server folder\n", removed.c_str());
+        }
+        std::printf("server folder %s (serve %s as the content server's address)\n",
+                    (*served)->folder.c_str(), options.serverDir.c_str());
     }
     return 0;
 }
@@ -115,6 +134,9 @@ void addPackCommand(CLI::App& app) {
     cmd->add_option("--user-data", options->userDataFolder,
                     "Per-user data folder to install into (default: "
                     "$XDG_DATA_HOME/lumenkite/<project>)");
+    cmd->add_option("--server-dir", options->serverDir,
+                    "Also lay out what a content server serves for `lumenkite update`: the "
+                    "bundles and Version.xml in DIR/<Platform>/ (docs/content-update.md)");
     cmd->callback([options] { throw CLI::RuntimeError(runPack(*options)); });
 }
 

@@ -35,6 +35,14 @@ lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& f
         }
         settings.name = it->get<std::string>();
     }
+    if (auto it = json.find("contentServer"); it != json.end()) {
+        if (!it->is_string()) {
+            return lk::makeError(
+                file.string() +
+                ": \"contentServer\" must be a string (an http:// or https:// URL)");
+        }
+        settings.contentServer = it->get<std::string>();
+    }
     if (auto it = json.find("scenes"); it != json.end()) {
         if (!it->is_array()) {
             return lk::makeError(file.string() + ": \"scenes\" must be an array of scene names");

@@ -13,6 +13,7 @@ struct ProjectSettings {
     std::filesystem::path folder;
     std::string name;                // shown in logs; defaults to the folder's name
     std::vector<std::string> scenes; // scene list: the first is loaded at start-up
+    std::string contentServer;       // the content update's server address; empty: none
 
     // Reads the settings of the project in `folder`; an error names the file and what is wrong.
     static lk::Result<ProjectSettings> load(const std::filesystem::path& folder);

@@ -18,6 +18,7 @@
 #include "engine/serialize/FileSceneSource.h"
 #include "resources/loaders/EditorLoader.h"
 #include "script/wrap/ScriptApi.h"
+#include "update/ContentServer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -40,6 +41,7 @@ struct RunOptions {
     bool window = false;
     std::string screenshot;
     std::string size;
+    std::string contentUrl;
 };
 
 // Frames a screenshot run takes when --frames is not given, on a 60 Hz simulated clock unless
@@ -132,6 +134,11 @@ int run(RunOptions options) {
     if (!settings) {
         return fail(settings.error());
     }
+    auto contentServer = ContentServer::resolveAddress(options.contentUrl, settings->contentServer);
+    if (!contentServer) {
+        return fail(contentServer.error());
+    }
+    ContentServer::Address = *contentServer;
     if (settings->scenes.empty()) {
         return fail(options.project +
                     "/ProjectSettings/project.json lists no scenes to start with");
@@ -284,6 +291,9 @@ void addRunCommand(CLI::App& app) {
                     "file; --frames defaults to 60 and --fixed-dt to 1/60 s");
     cmd->add_option("--size", options->size,
                     "Screen size in pixels as WIDTHxHEIGHT (default: the platform's)");
+    cmd->add_option("--content-url", options->contentUrl,
+                    "Content server of a scene's ABUpdater (default: $LK_CONTENT_URL, else "
+                    "\"contentServer\" in ProjectSettings/project.json)");
     cmd->callback([options] { throw CLI::RuntimeError(run(*options)); });
 }
 

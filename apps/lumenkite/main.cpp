@@ -6,11 +6,12 @@
 #include "PackCommand.h"
 #include "RunCommand.h"
 #include "TableCommand.h"
+#include "UpdateCommand.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
-    CLI::App app{"Lumenkite Host: runs, edits and packs Lua-scripted game projects"};
+    CLI::App app{"Lumenkite Host: runs, edits, packs and updates Lua-scripted game projects"};
     app.name("lumenkite");
     app.set_version_flag("--version", "lumenkite " LK_VERSION);
     app.require_subcommand(1);
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     lumenkite::addLevelCommand(app);
     lumenkite::addPackCommand(app);
     lumenkite::addTableCommand(app);
+    lumenkite::addUpdateCommand(app);
     return lumenkite::cli::runCommandLine(app, argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "resources/ResourceClasses.h"
 #include "ui/UIClasses.h"
+#include "update/UpdateClasses.h"
 
 namespace lumenkite {
 
@@ -24,6 +25,7 @@ void registerSystemClasses() {
     registerResourceClasses();
     registerComponentClasses();
     registerUIClasses();
+    registerUpdateClasses();
 }
 
 } // namespace lumenkite

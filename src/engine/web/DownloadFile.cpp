@@ -1,5 +1,6 @@
 #include "engine/web/DownloadFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -32,10 +33,53 @@ void DownloadFile::discard() {
         ::close(fd_);
         fd_ = -1;
     }
-    if (!tempPath_.empty()) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
+    if (tempPath_.empty()) {
+        return;
     }
+    // A resumable file keeps what arrived for the next attempt; an empty one is no use.
+    if (kind_ == Kind::Fresh || size_ == 0) {
+        ::unlink(tempPath_.c_str());
+    }
+    tempPath_.clear();
+}
+
+void DownloadFile::discardKept() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ::unlink((kind_ == Kind::Resumable ? partialPath(target_) : tempPath_).c_str());
+    tempPath_.clear();
+    size_ = 0;
+}
+
+stdfs::path DownloadFile::partialPath(const stdfs::path& target) {
+    const stdfs::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    return folder / ("." + target.filename().string() + ".part");
+}
+
+const std::string& DownloadFile::currentMd5() {
+    if (md5_.empty()) {
+        md5_ = text::toHex(hasher_.finish()); // the hasher starts over: no more bytes come
+    }
+    return md5_;
+}
+
+Result<void> DownloadFile::hashKeptBytes() {
+    char buffer[64 * 1024];
+    std::uint64_t left = kept_;
+    while (left > 0) {
+        const ssize_t n = ::read(fd_, buffer, std::min<std::uint64_t>(sizeof buffer, left));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return failure("cannot read", tempPath_, n < 0 ? errno : EIO);
+        }
+        hasher_.update(std::string_view(buffer, static_cast<std::size_t>(n)));
+        left -= static_cast<std::uint64_t>(n);
+    }
+    return {};
 }
 
 Result<void> DownloadFile::open() {
@@ -54,6 +98,27 @@ Result<void> DownloadFile::open() {
     if (targetExists && S_ISDIR(existing.st_mode)) {
         return failure("cannot download to", target_, EISDIR);
     }
+    if (kind_ == Kind::Resumable) {
+        tempPath_ = partialPath(target_);
+        fd_ = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        struct stat partial {};
+        if (fd_ < 0 || ::fstat(fd_, &partial) != 0 || !S_ISREG(partial.st_mode)) {
+            const int err = fd_ < 0 ? errno : EINVAL;
+            const stdfs::path failed = tempPath_;
+            discard();
+            return failure("cannot open the partial download", failed, err);
+        }
+        kept_ = size_ = static_cast<std::uint64_t>(partial.st_size);
+        if (auto hashed = hashKeptBytes(); !hashed) {
+            discard();
+            return hashed;
+        }
+        if (::lseek(fd_, 0, SEEK_END) < 0) {
+            const int err = errno;
+            discard();
+            return failure("cannot seek in", partialPath(target_), err);
+        }
+    }
     // A hidden name in the target's folder, so the final rename stays on one file system.
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         tempPath_ = folder / fmt::format(".{}.{}-{}.download", target_.filename().string(),
@@ -64,10 +129,6 @@ Result<void> DownloadFile::open() {
             const stdfs::path failed = std::exchange(tempPath_, {});
             return failure("cannot create temporary file", failed, err);
         }
-    }
-    if (fd_ < 0) {
-        const stdfs::path failed = std::exchange(tempPath_, {});
-        return failure("cannot create temporary file", failed, EEXIST);
     }
     if (targetExists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
         const int err = errno;
@@ -91,8 +152,10 @@ Result<void> DownloadFile::append(std::string_view bytes) {
             }
             return failure("cannot write", tempPath_, errno);
         }
+        hasher_.update(std::string_view(data, static_cast<std::size_t>(n)));
         data += n;
         left -= static_cast<std::size_t>(n);
+        size_ += static_cast<std::uint64_t>(n);
     }
     return {};
 }
@@ -104,6 +167,8 @@ Result<void> DownloadFile::truncate() {
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
         return failure("cannot truncate", tempPath_, errno);
     }
+    hasher_.finish(); // starts over
+    size_ = 0;
     return {};
 }
 
@@ -114,6 +179,7 @@ Result<void> DownloadFile::commit() {
     if (::fsync(fd_) != 0) {
         return failure("cannot flush", tempPath_, errno);
     }
+    currentMd5();
     const int rc = ::close(fd_);
     fd_ = -1;
     if (rc != 0) {

@@ -1,42 +1,76 @@
 #pragma once
-// A download's bytes on their way to a file: they go to a hidden temporary file beside the
-// target, which replaces the target only when commit() is called. Until then, and whenever the
-// download fails or is cancelled, the target keeps its old content (or stays absent); the
-// temporary file is removed when the object goes away without a commit.
+// A download's bytes on their way to a file: they go to a hidden file beside the target, which
+// replaces the target only when commit() is called. Until then, and whenever the download fails
+// or is cancelled, the target keeps its old content (or stays absent).
+//
+// Two kinds of hidden file:
+// - Fresh (the default): ".<name>.<pid>-<n>.download", unique to this download and removed when
+//   the object goes away without a commit.
+// - Resumable: ".<name>.part", the same name for every download of that target. It is kept when
+//   the download does not complete, so a later download can ask the server for the rest only and
+//   append it (keptBytes() says how much is there). Two downloads of one target must not run at
+//   the same time.
+//
+// The MD5 of the whole content (kept bytes included) is computed as the bytes arrive.
 //
 // Used on the web thread only.
 
+#include "engine/text/Md5.h"
 #include "engine/text/Result.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace lk::web {
 
 class DownloadFile {
 public:
-    explicit DownloadFile(std::filesystem::path target) : target_(std::move(target)) {}
+    enum class Kind { Fresh, Resumable };
+
+    explicit DownloadFile(std::filesystem::path target, Kind kind = Kind::Fresh)
+        : target_(std::move(target)), kind_(kind) {}
     ~DownloadFile();
     DownloadFile(const DownloadFile&) = delete;
     DownloadFile& operator=(const DownloadFile&) = delete;
 
-    // Creates the temporary file (and missing parent folders).
+    // The hidden file a resumable download of `target` keeps its bytes in.
+    static std::filesystem::path partialPath(const std::filesystem::path& target);
+
+    // Opens the hidden file (and makes missing parent folders). A resumable one keeps what an
+    // earlier download left in it, and its bytes are hashed again.
     Result<void> open();
     Result<void> append(std::string_view bytes);
-    // Throws away what was written so far (a redirect's or an error page's body).
+    // Throws away what was written so far (a redirect's body, or a whole new answer).
     Result<void> truncate();
-    // Flushes the temporary file to disk and renames it over the target.
+    // Flushes the hidden file to disk and renames it over the target.
     Result<void> commit();
+    // Removes a resumable file too (its bytes cannot be continued).
+    void discardKept();
 
     const std::filesystem::path& target() const { return target_; }
+    // Bytes in the hidden file when it was opened (0 for a fresh one).
+    std::uint64_t keptBytes() const { return kept_; }
+    std::uint64_t size() const { return size_; }
+    // The MD5 of everything written so far, as 32 lower-case hex digits (once all is written:
+    // the file's); md5() keeps the value commit() placed.
+    const std::string& currentMd5();
+    const std::string& md5() const { return md5_; }
 
 private:
     void discard();
+    Result<void> hashKeptBytes();
 
     std::filesystem::path target_;
+    Kind kind_;
     std::filesystem::path tempPath_;
     int fd_ = -1;
+    std::uint64_t kept_ = 0;
+    std::uint64_t size_ = 0;
+    text::Md5Hasher hasher_;
+    std::string md5_;
 };
 
 } // namespace lk::web

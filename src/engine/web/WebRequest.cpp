@@ -101,6 +101,36 @@ WebRequest& WebRequest::downloadToFile(std::filesystem::path path) {
     return *this;
 }
 
+WebRequest& WebRequest::resumableDownloadToFile(std::filesystem::path path) {
+    downloadToFile(std::move(path));
+    settings_->resumable = true;
+    return *this;
+}
+
+WebRequest& WebRequest::setMaxDownloadBytes(std::uint64_t bytes) {
+    unsentSettings("setMaxDownloadBytes").maxDownloadBytes = bytes;
+    return *this;
+}
+
+WebRequest& WebRequest::setStallTimeout(std::chrono::seconds limit) {
+    unsentSettings("setStallTimeout").stallTimeout = std::max(limit, std::chrono::seconds(0));
+    return *this;
+}
+
+WebRequest& WebRequest::setExpectedMd5(std::string md5Hex) {
+    unsentSettings("setExpectedMd5").expectedMd5 = std::move(md5Hex);
+    return *this;
+}
+
+std::uint64_t WebRequest::resumedFrom() const {
+    if (isDone() || transfer_ == nullptr) {
+        return resumedFrom_;
+    }
+    // Written by the web thread before the transfer starts and when the first answer comes;
+    // the atomic counters' order makes it visible once any byte has been counted.
+    return transfer_->resumedFromBytes.load();
+}
+
 void WebRequest::send() {
     send(Player::get());
 }
@@ -194,6 +224,9 @@ void WebRequest::takeOutcome() {
     responseCode_ = outcome.responseCode;
     responseHeaders_ = std::move(outcome.headers);
     body_ = std::move(outcome.body);
+    downloadMd5_ = std::move(outcome.md5);
+    resumedFrom_ = outcome.resumedFrom;
+    md5Mismatch_ = outcome.md5Mismatch;
     finalDownloaded_ =
         static_cast<std::uint64_t>(std::max<std::int64_t>(transfer_->downloaded.load(), 0));
     finalUploaded_ =

@@ -70,6 +70,21 @@ public:
     // renamed over `path` only when the request succeeds. A request that fails, gets a status
     // >= 400 or is aborted leaves an existing file at `path` as it was.
     WebRequest& downloadToFile(std::filesystem::path path);
+    // Like downloadToFile, but what arrives is kept in ".<name>.part" beside `path` when the
+    // request does not succeed, and a later request for the same path asks the server only for
+    // the rest (Range: bytes=N-) and appends it. A server that sends the whole file again (200)
+    // starts it over; a 416 drops the partial file. No content encoding is asked for.
+    WebRequest& resumableDownloadToFile(std::filesystem::path path);
+    // Fails the request (DataProcessingError) once its body would grow beyond `bytes`; a
+    // partial download is then dropped. 0 (the default) sets no limit.
+    WebRequest& setMaxDownloadBytes(std::uint64_t bytes);
+    // Ends the request with Timeout when no byte arrives for `limit` (a server that went
+    // silent); zero (the default) sets none.
+    WebRequest& setStallTimeout(std::chrono::seconds limit);
+    // A download to a file is placed only when the MD5 of the whole file is `md5Hex` (32
+    // lower-case hex digits); otherwise it fails with DataProcessingError, md5Mismatch() is
+    // true, and a partial download is dropped.
+    WebRequest& setExpectedMd5(std::string md5Hex);
 
     // Starts the request and queues it on `player` (polled from the next frame on). Throws
     // std::logic_error when sent twice.
@@ -101,6 +116,12 @@ public:
         return std::as_bytes(std::span<const char>(body_.data(), body_.size()));
     }
     const std::filesystem::path& downloadPath() const { return downloadPath_; }
+    // The MD5 (32 lower-case hex digits) of the whole file placed by a successful download,
+    // computed as its bytes arrived; empty otherwise.
+    const std::string& downloadMd5() const { return downloadMd5_; }
+    bool md5Mismatch() const { return md5Mismatch_; }
+    // Bytes a resumed download kept from an earlier attempt (not counted by downloadedBytes()).
+    std::uint64_t resumedFrom() const;
 
     // --- Progress, at any time; progress() is the download share (0 while the size is unknown).
     float uploadProgress() const;
@@ -127,6 +148,9 @@ private:
     long responseCode_ = 0;
     Headers responseHeaders_;
     std::string body_;
+    std::string downloadMd5_;
+    std::uint64_t resumedFrom_ = 0;
+    bool md5Mismatch_ = false;
     std::uint64_t finalDownloaded_ = 0;
     std::uint64_t finalUploaded_ = 0;
 };

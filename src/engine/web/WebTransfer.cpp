@@ -1,5 +1,8 @@
 #include "engine/web/WebTransfer.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <string_view>
@@ -7,6 +10,13 @@
 namespace lk::web {
 
 namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
@@ -65,11 +75,15 @@ void WebTransfer::release() {
 
 CURL* WebTransfer::prepare() {
     if (!settings_.downloadPath.empty()) {
-        file_ = std::make_unique<DownloadFile>(settings_.downloadPath);
+        file_ = std::make_unique<DownloadFile>(settings_.downloadPath,
+                                               settings_.resumable ? DownloadFile::Kind::Resumable
+                                                                   : DownloadFile::Kind::Fresh);
         if (auto opened = file_->open(); !opened) {
             finishWith(WebResult::DataProcessingError, opened.error());
             return nullptr;
         }
+        outcome_.resumedFrom = file_->keptBytes();
+        resumedFromBytes.store(outcome_.resumedFrom);
     }
     easy_ = curl_easy_init();
     if (easy_ == nullptr) {
@@ -82,9 +96,22 @@ CURL* WebTransfer::prepare() {
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, settings_.maxRedirects);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl can decode
+    if (settings_.resumable) {
+        // Offsets of a range request count the file's own bytes: no content encoding.
+        if (outcome_.resumedFrom > 0) {
+            const std::string range = fmt::format("{}-", outcome_.resumedFrom);
+            curl_easy_setopt(easy_, CURLOPT_RANGE, range.c_str());
+        }
+    } else {
+        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
+    }
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout.count()));
+    if (settings_.stallTimeout.count() > 0) {
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME,
+                         static_cast<long>(settings_.stallTimeout.count()));
+    }
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebTransfer::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -121,15 +148,48 @@ CURL* WebTransfer::prepare() {
     return easy_;
 }
 
-void WebTransfer::startResponse() {
+void WebTransfer::startResponse(std::string_view statusLine) {
     // A new status line: the headers and body seen so far belonged to a redirect or an interim
     // response.
     outcome_.headers.clear();
     outcome_.body.clear();
-    if (file_ != nullptr && writeError_.empty()) {
-        if (auto cleared = file_->truncate(); !cleared) {
-            writeError_ = cleared.error();
+    currentStatus_ = 0;
+    if (const std::size_t space = statusLine.find(' '); space != std::string_view::npos) {
+        std::string_view code = statusLine.substr(space + 1, 3);
+        std::from_chars(code.data(), code.data() + code.size(), currentStatus_);
+    }
+    rangeChecked_ = false;
+    if (file_ == nullptr || !writeError_.empty()) {
+        return;
+    }
+    bodyToFile_ = true;
+    if (settings_.resumable) {
+        // Only the file's bytes go into the partial file: the rest after a 206, all of it
+        // after a 200. Bodies of redirects and errors would spoil it.
+        bodyToFile_ = currentStatus_ == 200 || currentStatus_ == 206;
+        if (currentStatus_ != 200) {
+            return;
         }
+        outcome_.resumedFrom = 0; // the whole file comes again
+        resumedFromBytes.store(0);
+    }
+    if (auto cleared = file_->truncate(); !cleared) {
+        writeError_ = cleared.error();
+    }
+}
+
+// "Content-Range: bytes 1000-4999/5000" of a 206 answer must continue where the partial file
+// ends; anything else would put the bytes in the wrong place.
+void WebTransfer::checkContentRange(std::string_view value) {
+    rangeChecked_ = true;
+    std::uint64_t start = 0;
+    const bool parsed =
+        value.starts_with("bytes ") &&
+        std::from_chars(value.data() + 6, value.data() + value.size(), start).ec == std::errc{};
+    if (!parsed || start != outcome_.resumedFrom) {
+        writeError_ =
+            fmt::format("the server resumed the download with \"{}\" instead of at byte {}", value,
+                        outcome_.resumedFrom);
     }
 }
 
@@ -138,7 +198,7 @@ std::size_t WebTransfer::onHeader(char* data, std::size_t size, std::size_t coun
     const std::size_t n = size * count;
     const std::string_view line(data, n);
     if (line.starts_with("HTTP/")) {
-        t.startResponse();
+        t.startResponse(trim(line));
         return n;
     }
     const std::size_t colon = line.find(':');
@@ -147,21 +207,46 @@ std::size_t WebTransfer::onHeader(char* data, std::size_t size, std::size_t coun
     }
     t.outcome_.headers.emplace_back(std::string(trim(line.substr(0, colon))),
                                     std::string(trim(line.substr(colon + 1))));
+    if (t.settings_.resumable && t.currentStatus_ == 206 &&
+        equalsIgnoringCase(t.outcome_.headers.back().first, "Content-Range")) {
+        t.checkContentRange(t.outcome_.headers.back().second);
+    }
     return n;
 }
 
 std::size_t WebTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& t = *static_cast<WebTransfer*>(self);
-    const std::size_t n = size * count;
     if (t.abortRequested()) {
         return CURL_WRITEFUNC_ERROR;
     }
-    if (t.file_ == nullptr) {
-        t.outcome_.body.append(data, n);
+    return t.storeBody(data, size * count);
+}
+
+std::size_t WebTransfer::storeBody(const char* data, std::size_t n) {
+    const std::uint64_t held = file_ != nullptr ? file_->size() : outcome_.body.size();
+    if (settings_.maxDownloadBytes > 0 && held + n > settings_.maxDownloadBytes) {
+        writeError_ = fmt::format("the download is larger than the {} bytes expected",
+                                  settings_.maxDownloadBytes);
+        if (file_ != nullptr) {
+            file_->discardKept();
+        }
+        return CURL_WRITEFUNC_ERROR;
+    }
+    if (file_ == nullptr) {
+        outcome_.body.append(data, n);
         return n;
     }
-    if (auto written = t.file_->append(std::string_view(data, n)); !written) {
-        t.writeError_ = written.error();
+    if (!bodyToFile_) {
+        return n; // a redirect's or an error's body, not part of a resumable file
+    }
+    if (settings_.resumable && currentStatus_ == 206 && !rangeChecked_) {
+        writeError_ = "the server answered a range request without a Content-Range";
+    }
+    if (!writeError_.empty()) {
+        return CURL_WRITEFUNC_ERROR;
+    }
+    if (auto written = file_->append(std::string_view(data, n)); !written) {
+        writeError_ = written.error();
         return CURL_WRITEFUNC_ERROR;
     }
     return n;
@@ -199,12 +284,26 @@ void WebTransfer::finish(int rawCode) {
     } else if (status >= 400) {
         outcome_.result = WebResult::ProtocolError;
         outcome_.error = fmt::format("HTTP status {}", status);
+        if (status == 416 && file_ != nullptr && outcome_.resumedFrom > 0) {
+            // The kept bytes reach past the server's file: they cannot be continued.
+            file_->discardKept();
+            outcome_.error += " (the partial download was dropped; the next attempt starts over)";
+        }
     } else if (!writeError_.empty()) {
         outcome_.result = WebResult::DataProcessingError;
         outcome_.error = writeError_;
+    } else if (file_ != nullptr && !settings_.expectedMd5.empty() &&
+               file_->currentMd5() != settings_.expectedMd5) {
+        outcome_.result = WebResult::DataProcessingError;
+        outcome_.md5Mismatch = true;
+        outcome_.md5 = file_->currentMd5();
+        outcome_.error = fmt::format("the downloaded file's MD5 is {}, not the expected {}",
+                                     outcome_.md5, settings_.expectedMd5);
+        file_->discardKept(); // wrong bytes are of no use for resuming either
     } else if (file_ != nullptr) {
         if (auto placed = file_->commit(); placed) {
             outcome_.result = WebResult::Success;
+            outcome_.md5 = file_->md5();
         } else {
             outcome_.result = WebResult::DataProcessingError;
             outcome_.error = placed.error();

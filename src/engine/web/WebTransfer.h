@@ -36,15 +36,22 @@ struct RequestSettings {
     HeaderList headers;
     std::chrono::milliseconds timeout{0}; // 0: no limit on the whole transfer
     long maxRedirects = 10;
-    std::filesystem::path downloadPath; // empty: the body stays in memory
+    std::filesystem::path downloadPath;   // empty: the body stays in memory
+    bool resumable = false;               // keep a partial download and continue it next time
+    std::uint64_t maxDownloadBytes = 0;   // 0: no limit on the body
+    std::chrono::seconds stallTimeout{0}; // 0: none; else no byte for this long ends it
+    std::string expectedMd5;              // a downloaded file is placed only with this MD5
 };
 
 struct TransferOutcome {
     WebResult result = WebResult::InProgress;
     std::string error;
     long responseCode = 0;
-    HeaderList headers; // of the last response (after redirects)
-    std::string body;   // empty for downloads to a file
+    HeaderList headers;            // of the last response (after redirects)
+    std::string body;              // empty for downloads to a file
+    std::string md5;               // of the placed file, for a download to a file that succeeded
+    std::uint64_t resumedFrom = 0; // bytes kept from an earlier attempt and not fetched again
+    bool md5Mismatch = false;      // the whole file arrived but its MD5 was not the expected one
 };
 
 class WebTransfer {
@@ -77,13 +84,16 @@ public:
     std::atomic<std::int64_t> downloadTotal{0}; // 0 while unknown
     std::atomic<std::int64_t> uploaded{0};
     std::atomic<std::int64_t> uploadTotal{0};
+    std::atomic<std::uint64_t> resumedFromBytes{0}; // outcome().resumedFrom, for progress
 
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int onProgress(void* self, std::int64_t dlTotal, std::int64_t dlNow,
                           std::int64_t ulTotal, std::int64_t ulNow);
-    void startResponse();
+    void startResponse(std::string_view statusLine);
+    void checkContentRange(std::string_view value);
+    std::size_t storeBody(const char* data, std::size_t n);
     void release();
     void markFinished();
 
@@ -92,6 +102,9 @@ private:
     curl_slist* headerList_ = nullptr;
     std::unique_ptr<DownloadFile> file_;
     std::string writeError_; // why the body could not be stored
+    long currentStatus_ = 0; // of the response being received
+    bool bodyToFile_ = true; // false for a resumable download's redirect and error bodies
+    bool rangeChecked_ = false;
     char curlError_[256] = {};
     TransferOutcome outcome_;
     std::atomic<bool> abort_{false};

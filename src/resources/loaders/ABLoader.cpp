@@ -1,6 +1,7 @@
 #include "resources/loaders/ABLoader.h"
 
 #include "core/NumberText.h"
+#include "engine/filesystem/FolderSwitch.h"
 #include "engine/log/Log.h"
 #include "resources/AssetUtility.h"
 #include "resources/Manifest.h"
@@ -25,6 +26,14 @@ std::string secondsSince(std::chrono::steady_clock::time_point start) {
 
 void ABLoader::Init() {
     lk::log::error("ABLoader Init");
+    // A content update that a crash interrupted is finished (or undone) before anything is read,
+    // so the folder holds one whole set of bundles.
+    lk::fs::FolderSwitch folder(AssetUtility::AssetBundleInputPath());
+    if (auto recovered = folder.recover(); !recovered) {
+        lk::log::error("ABLoader: {}", recovered.error());
+    } else if (*recovered == lk::fs::FolderSwitch::Recovery::Finished) {
+        lk::log::info("ABLoader: finished the content update switch of an earlier run");
+    }
     mResDic.clear();
     mAbDic.clear();
     mLoadingAbDic.clear();
@@ -39,6 +48,7 @@ void ABLoader::InitMainfest() {
     mAbDic.clear();
 
     std::string file = AssetUtility::AssetBundleInputPath() + AssetUtility::ManifestBundleName();
+    BundleFolderRead = true;
     std::shared_ptr<lk::AssetBundle> bundle = lk::AssetBundle::loadFromFile(file);
     if (!bundle) {
         return; // the engine has said why

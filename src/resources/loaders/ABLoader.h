@@ -53,6 +53,11 @@ public:
 
     std::string LookupRule(const std::string& assetPath) const override;
 
+    // Set once a bundle loader of this process has opened the bundle folder's manifest: from
+    // then on a content update leaves its switch to the next start, so this run never mixes
+    // two sets of bundles.
+    static inline bool BundleFolderRead = false;
+
 private:
     // The entity serving `assetPath`, reading the manifest first when needed; null, logged,
     // when the manifest lists no such asset or no such bundle.

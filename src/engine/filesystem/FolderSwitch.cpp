@@ -1,0 +1,260 @@
+#include "engine/filesystem/FolderSwitch.h"
+
+#include "engine/filesystem/FileIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace lk::fs {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+Error failure(std::string_view what, const stdfs::path& path, int err) {
+    return makeError(fmt::format("{} '{}': {}", what, path.string(), std::strerror(err)));
+}
+
+Error failure(std::string_view what, const stdfs::path& path, const std::error_code& ec) {
+    return makeError(fmt::format("{} '{}': {}", what, path.string(), ec.message()));
+}
+
+bool present(const stdfs::path& path) {
+    std::error_code ec;
+    return stdfs::exists(stdfs::symlink_status(path, ec));
+}
+
+// Makes renames and new entries in `folder` durable.
+void syncFolder(const stdfs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+Result<void> renamePath(const stdfs::path& from, const stdfs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return failure(fmt::format("cannot rename '{}' to", from.string()), to, errno);
+    }
+    return {};
+}
+
+Result<void> removeAll(const stdfs::path& path) {
+    std::error_code ec;
+    stdfs::remove_all(path, ec);
+    if (ec) {
+        return failure("cannot remove", path, ec);
+    }
+    return {};
+}
+
+} // namespace
+
+FolderSwitch::FolderSwitch(stdfs::path live) {
+    live = live.lexically_normal();
+    if (!live.has_filename()) {
+        live = live.parent_path(); // "a/b/" names the folder b
+    }
+    live_ = live;
+    const stdfs::path parent = live_.parent_path();
+    const std::string name = live_.filename().string();
+    staging_ = parent / ("." + name + ".staging");
+    old_ = parent / ("." + name + ".old");
+    mark_ = parent / ("." + name + ".switch");
+    lockPath_ = parent / ("." + name + ".lock");
+}
+
+FolderSwitch::~FolderSwitch() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_); // releases the flock
+    }
+}
+
+Result<void> FolderSwitch::lock() {
+    if (lockFd_ >= 0) {
+        return {};
+    }
+    std::error_code ec;
+    stdfs::create_directories(live_.parent_path(), ec);
+    if (ec) {
+        return failure("cannot create folder", live_.parent_path(), ec);
+    }
+    lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lockFd_ < 0) {
+        return failure("cannot open the lock file", lockPath_, errno);
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (err == EWOULDBLOCK) {
+            return makeError(fmt::format("another process is updating '{}' (it holds '{}')",
+                                         live_.string(), lockPath_.string()));
+        }
+        return failure("cannot lock", lockPath_, err);
+    }
+    return {};
+}
+
+Result<FolderSwitch::Recovery> FolderSwitch::recover() {
+    Recovery done = Recovery::Nothing;
+    if (!present(mark_) && !present(old_)) {
+        return done; // the usual case: no switch was under way, nothing is touched
+    }
+    if (lockFd_ < 0) {
+        if (auto locked = lock(); !locked) {
+            // Another process holds the folder: it is switching, and finishes that itself.
+            return done;
+        }
+    }
+    if (present(mark_)) {
+        // Decided: the staging copy is complete. Finish whichever renames are left.
+        if (present(staging_)) {
+            if (present(live_)) {
+                if (present(old_)) {
+                    if (auto removed = removeAll(old_); !removed) {
+                        return makeError(removed.error());
+                    }
+                }
+                if (auto moved = renamePath(live_, old_); !moved) {
+                    return makeError(moved.error());
+                }
+            }
+            if (auto moved = renamePath(staging_, live_); !moved) {
+                return makeError(moved.error());
+            }
+            syncFolder(live_.parent_path());
+        }
+        done = Recovery::Finished;
+    } else if (present(old_) && !present(live_)) {
+        // Cannot happen through switchIntoPlace (the mark comes first); put the old set back
+        // rather than leave no folder at all.
+        if (auto moved = renamePath(old_, live_); !moved) {
+            return makeError(moved.error());
+        }
+        syncFolder(live_.parent_path());
+        done = Recovery::RolledBack;
+    }
+    if (present(old_)) {
+        if (auto removed = removeAll(old_); !removed) {
+            return makeError(removed.error());
+        }
+    }
+    if (present(mark_)) {
+        std::error_code ec;
+        stdfs::remove(mark_, ec);
+        if (ec) {
+            return failure("cannot remove", mark_, ec);
+        }
+        syncFolder(live_.parent_path());
+    }
+    return done;
+}
+
+Result<void> FolderSwitch::copyLiveIntoStaging() {
+    std::error_code ec;
+    stdfs::create_directories(staging_, ec);
+    if (ec) {
+        return failure("cannot create folder", staging_, ec);
+    }
+    if (!stdfs::is_directory(live_, ec)) {
+        return {}; // nothing installed yet: the staging copy starts empty
+    }
+    for (const stdfs::directory_entry& entry : stdfs::directory_iterator(live_, ec)) {
+        if (!entry.is_regular_file(ec)) {
+            continue;
+        }
+        const stdfs::path to = staging_ / entry.path().filename();
+        if (::link(entry.path().c_str(), to.c_str()) == 0) {
+            continue;
+        }
+        // File systems without hard links (and EXDEV, EPERM): a copy does as well.
+        if (auto copied = copyFileAtomic(entry.path(), to); !copied) {
+            return copied;
+        }
+    }
+    if (ec) {
+        return failure("cannot list", live_, ec);
+    }
+    return {};
+}
+
+Result<void> FolderSwitch::openStaging() {
+    if (auto locked = lock(); !locked) {
+        return locked;
+    }
+    // A decided switch left by a crash is finished first, so the copy starts from the newest set.
+    if (present(mark_)) {
+        if (auto recovered = recover(); !recovered) {
+            return makeError(recovered.error());
+        }
+    }
+    std::error_code ec;
+    reused_ = stdfs::is_directory(staging_, ec);
+    if (reused_) {
+        return {};
+    }
+    if (present(staging_)) {
+        if (auto removed = removeAll(staging_); !removed) {
+            return removed;
+        }
+    }
+    if (auto copied = copyLiveIntoStaging(); !copied) {
+        // Half a copy would look like an unfinished run next time.
+        (void)removeAll(staging_);
+        return copied;
+    }
+    syncFolder(staging_);
+    syncFolder(live_.parent_path());
+    return {};
+}
+
+Result<void> FolderSwitch::markReady() {
+    std::error_code ec;
+    if (!stdfs::is_directory(staging_, ec)) {
+        return makeError(fmt::format("no staging folder at '{}'", staging_.string()));
+    }
+    // Every file in it was flushed when written; the folder's entries now, then the decision.
+    syncFolder(staging_);
+    return writeFileAtomic(mark_, std::string_view("switch\n"));
+}
+
+Result<void> FolderSwitch::switchIntoPlace() {
+    if (!present(mark_)) {
+        if (auto marked = markReady(); !marked) {
+            return marked;
+        }
+    }
+    auto recovered = recover(); // the same renames a restart would do
+    if (!recovered) {
+        return makeError(recovered.error());
+    }
+    return {};
+}
+
+Result<void> FolderSwitch::discardStaging() {
+    if (present(mark_)) {
+        std::error_code ec;
+        stdfs::remove(mark_, ec);
+        if (ec) {
+            return failure("cannot remove", mark_, ec);
+        }
+        syncFolder(live_.parent_path());
+    }
+    return removeAll(staging_);
+}
+
+Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to) {
+    auto bytes = readFile(from);
+    if (!bytes) {
+        return makeError(bytes.error());
+    }
+    return writeFileAtomic(to, *bytes);
+}
+
+} // namespace lk::fs

@@ -1,0 +1,72 @@
+#include "resources/pack/ServerFolder.h"
+
+#include "core/TextEncoding.h"
+#include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/FolderSwitch.h"
+#include "resources/AssetUtility.h"
+
+#include <algorithm>
+#include <set>
+
+namespace lumenkite::pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when `path` already holds exactly `bytes` (so its file, and any hard link to it, stays).
+bool holds(const fs::path& path, const std::string& bytes) {
+    std::error_code ec;
+    if (fs::file_size(path, ec) != bytes.size() || ec) {
+        return false;
+    }
+    auto existing = lk::fs::readFile(path);
+    return existing && *existing == bytes;
+}
+
+} // namespace
+
+lk::Result<ServerFolderReport> writeServerFolder(const BuildResult& build, const fs::path& dir,
+                                                 const std::string& platform) {
+    ServerFolderReport report;
+    report.folder = dir / platform;
+    lk::fs::FolderSwitch folder(report.folder);
+    if (auto recovered = folder.recover(); !recovered) {
+        return lk::makeError(recovered.error());
+    }
+    if (auto opened = folder.openStaging(); !opened) {
+        return lk::makeError(opened.error());
+    }
+    const fs::path staging = folder.staging();
+    std::set<std::string> produced{std::string(AssetUtility::VersionFileName)};
+    for (const BuiltBundle& bundle : build.bundles) {
+        produced.insert(bundle.bundleName);
+        if (holds(staging / bundle.bundleName, bundle.bytes)) {
+            continue;
+        }
+        if (auto written = lk::fs::writeFileAtomic(staging / bundle.bundleName, bundle.bytes);
+            !written) {
+            return lk::makeError(written.error());
+        }
+    }
+    if (auto written = lk::fs::writeFileAtomic(staging / std::string(AssetUtility::VersionFileName),
+                                               TextEncoding::UTF8().encode(build.versionXml));
+        !written) {
+        return lk::makeError(written.error());
+    }
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(staging, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!produced.contains(name) && name.ends_with(".bundle")) {
+            fs::remove(entry.path(), ec);
+            report.removed.push_back(name);
+        }
+    }
+    std::sort(report.removed.begin(), report.removed.end());
+    if (auto switched = folder.switchIntoPlace(); !switched) {
+        return lk::makeError(switched.error());
+    }
+    return report;
+}
+
+} // namespace lumenkite::pack

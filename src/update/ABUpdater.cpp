@@ -1,0 +1,445 @@
+#include "update/ABUpdater.h"
+
+#include "engine/filesystem/FileIO.h"
+#include "engine/log/Log.h"
+#include "engine/text/Md5.h"
+#include "resources/AssetUtility.h"
+#include "resources/loaders/ABLoader.h"
+#include "update/ContentServer.h"
+#include "update/VersionDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace lumenkite {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool isFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// The regular, visible files directly in `folder`, by name.
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && !name.starts_with('.')) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A server may not send more than it announced; the float Size is exact up to 2^24 bytes, so
+// the bound leaves room for its rounding.
+std::uint64_t byteLimit(float size) {
+    return static_cast<std::uint64_t>(std::ceil(static_cast<double>(size) * 1.0001)) + 4096;
+}
+
+bool isTransient(const lk::WebRequest& request) {
+    switch (request.result()) {
+    case lk::WebResult::ConnectionError:
+    case lk::WebResult::Timeout:
+        return true;
+    case lk::WebResult::ProtocolError:
+        // A 5xx, or a reply cut short or garbled on the way; a 4xx will not mend itself.
+        return request.responseCode() >= 500 || request.responseCode() < 400;
+    default:
+        return false;
+    }
+}
+
+std::chrono::milliseconds backoff(int failures) {
+    auto wait = ABUpdater::Policy.firstBackoff;
+    for (int i = 1; i < failures && wait < ABUpdater::Policy.maxBackoff; ++i) {
+        wait *= 2;
+    }
+    return std::min(wait, ABUpdater::Policy.maxBackoff);
+}
+
+double seconds(std::chrono::milliseconds ms) {
+    return static_cast<double>(ms.count()) / 1000.0;
+}
+
+} // namespace
+
+void ABUpdater::start() {
+    startTask(BeginResCheck());
+}
+
+fs::path ABUpdater::stagingFolder() const {
+    return switch_ != nullptr ? switch_->staging() : fs::path();
+}
+
+fs::path ABUpdater::recordPath() const {
+    // During a run the staging copy's record; outside one the live record itself.
+    return switch_ != nullptr ? switch_->staging() / std::string(AssetUtility::VersionFileName)
+                              : fs::path(AssetUtility::VersionInputPath());
+}
+
+bool ABUpdater::loaderUsesFolder() const {
+    return ABLoader::BundleFolderRead;
+}
+
+void ABUpdater::fail(std::string message) {
+    if (outcome_ != Outcome::Running) {
+        return;
+    }
+    failure_ = std::move(message);
+    outcome_ = Outcome::Failed;
+    lk::log::error("content update stopped: {}. The installed bundles are unchanged.", failure_);
+}
+
+bool ABUpdater::beginStaging() {
+    switch_ = std::make_unique<lk::fs::FolderSwitch>(AssetUtility::AssetBundleInputPath());
+    if (!loaderUsesFolder()) {
+        if (auto recovered = switch_->recover(); !recovered) {
+            fail(recovered.error());
+            return false;
+        }
+    }
+    if (auto opened = switch_->openStaging(); !opened) {
+        fail(opened.error());
+        return false;
+    }
+    changed_ = switch_->reusedStaging();
+    if (changed_) {
+        lk::log::info("content update: going on with the staging folder {} of an earlier run",
+                      switch_->staging().string());
+    }
+    return true;
+}
+
+lk::Task ABUpdater::BeginResCheck() {
+    if (!beginStaging()) {
+        co_return;
+    }
+    if (ResShiftCheck()) {
+        co_await ResShift();
+    }
+    if (outcome_ == Outcome::Running && changed_ && shifted_ > 0 && !loaderUsesFolder()) {
+        // The packaged bundles make a whole set on their own: an offline first start can use
+        // them even if the server cannot be reached now.
+        if (auto switched = switch_->switchIntoPlace(); !switched) {
+            fail(switched.error());
+        } else if (auto reopened = switch_->openStaging(); !reopened) {
+            fail(reopened.error());
+        } else {
+            changed_ = false;
+        }
+    }
+    if (outcome_ == Outcome::Running) {
+        co_await ResVersionCheck();
+    }
+    if (outcome_ == Outcome::Running) {
+        co_await ResListCheck();
+    }
+    if (outcome_ == Outcome::Running) {
+        co_await ResUpLoad();
+    }
+    finish();
+}
+
+bool ABUpdater::ResShiftCheck() const {
+    const fs::path packaged = AssetUtility::AssetBundleOutPutPath();
+    if (!isFolder(packaged)) {
+        return true;
+    }
+    std::error_code ec;
+    return fs::directory_iterator(packaged, ec) != fs::directory_iterator();
+}
+
+lk::Task ABUpdater::ResShift() {
+    const fs::path packaged = AssetUtility::AssetBundleOutPutPath();
+    const fs::path staging = switch_->staging();
+    const std::string recordName(AssetUtility::VersionFileName);
+    if (!isFolder(packaged)) {
+        co_return;
+    }
+    // Without a local record the packaged one comes first: it describes the packaged files.
+    if (!isFile(staging / recordName) && isFile(packaged / recordName)) {
+        if (auto copied = lk::fs::copyFileAtomic(packaged / recordName, staging / recordName);
+            !copied) {
+            fail(copied.error());
+            co_return;
+        }
+        changed_ = true;
+        co_await lk::nextFrame();
+    }
+    std::shared_ptr<pugi::xml_document> packagedRecord;
+    if (auto read = version::load(packaged / recordName); read) {
+        packagedRecord = *read;
+    }
+    auto local = version::load(staging / recordName);
+    mVersion = local ? *local : version::makeEmpty();
+    for (const std::string& name : filesIn(packaged)) {
+        if (name == recordName || isFile(staging / name)) {
+            continue; // a bundle already there (downloaded or shifted before) is never replaced
+        }
+        if (auto copied = lk::fs::copyFileAtomic(packaged / name, staging / name); !copied) {
+            fail(copied.error());
+            co_return;
+        }
+        ++shifted_;
+        changed_ = true;
+        const pugi::xml_node root = mVersion->child(version::kRoot);
+        if (root && !root.find_child_by_attribute(version::kItem, "Name", name.c_str())) {
+            // Recorded as the packaged record has it (or as the file is, if it lacks the name).
+            ResUpdateItem entry{name, {}, {}, 0};
+            pugi::xml_node source;
+            if (packagedRecord) {
+                source = packagedRecord->child(version::kRoot)
+                             .find_child_by_attribute(version::kItem, "Name", name.c_str());
+            }
+            if (source) {
+                entry.ResHash = source.attribute("Hash").value();
+                entry.ResSize = source.attribute("Size").as_float();
+            } else if (auto bytes = lk::fs::readFile(staging / name); bytes) {
+                entry.ResHash = lk::text::md5Hex(*bytes);
+                entry.ResSize = static_cast<float>(bytes->size());
+            }
+            UpdateLocalVersion(entry);
+        }
+        co_await lk::nextFrame();
+    }
+    mVersion.reset(); // read again by ResVersionCheck
+}
+
+lk::Task ABUpdater::ResVersionCheck() {
+    const fs::path path = recordPath();
+    if (!isFile(path)) {
+        lk::log::info("content update: no local version record at {}; every bundle is fetched",
+                      path.string());
+        mVersion = version::makeEmpty();
+        co_return;
+    }
+    auto read = version::load(path);
+    if (!read) {
+        lk::log::warning("content update: {}; it is written anew and every bundle is fetched",
+                         read.error());
+        mVersion = version::makeEmpty();
+        co_return;
+    }
+    mVersion = *read;
+    co_return;
+}
+
+lk::Task ABUpdater::ResListCheck() {
+    if (!ContentServer::Address) {
+        lk::log::warning("content update: no content server is set (--content-url, ${} or "
+                         "\"contentServer\" in ProjectSettings/project.json); nothing to download",
+                         ContentServer::kEnvironmentVariable);
+        co_return;
+    }
+    const std::string platform = AssetUtility::GetRunTimePlatformName().value_or("");
+    const std::string url =
+        ContentServer::fileUrl(*ContentServer::Address, platform, AssetUtility::VersionFileName);
+    std::shared_ptr<lk::WebRequest> request;
+    for (int failures = 0;; ++failures) {
+        request = lk::WebRequest::get(url);
+        request->setTimeout(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Policy.stallTimeout));
+        request->send();
+        co_await request;
+        if (request->result() == lk::WebResult::Success) {
+            break;
+        }
+        if (request->responseCode() >= 400) {
+            lk::log::error(url + " Load Fail");
+        }
+        if (!isTransient(*request) || failures >= Policy.retries) {
+            fail(fmt::format("the content server's version record {}: {}", url, request->error()));
+            co_return;
+        }
+        lk::log::warning("content update: {}: {}; trying again in {} s", url, request->error(),
+                         seconds(backoff(failures + 1)));
+        co_await lk::waitRealSeconds(seconds(backoff(failures + 1)));
+    }
+    const fs::path staging = switch_->staging();
+    auto list = ContentServer::updateList(
+        request->text(), url, version::hashes(*mVersion),
+        [&staging](const std::string& name) { return isFile(staging / name); },
+        *ContentServer::Address, platform);
+    if (!list) {
+        fail(list.error());
+        co_return;
+    }
+    totalBytes_ = 0;
+    for (const ResUpdateItem& item : *list) {
+        totalBytes_ += item.ResSize;
+    }
+    mResUpdateList = std::move(*list);
+}
+
+lk::Task ABUpdater::ResUpLoad() {
+    if (!mResUpdateList || mResUpdateList->empty()) {
+        co_return;
+    }
+    mCurUpLoadSize = 0;
+    for (const ResUpdateItem& item : *mResUpdateList) {
+        currentItem_ = &item;
+        co_await fetch(item);
+        currentItem_ = nullptr;
+        if (outcome_ != Outcome::Running) {
+            co_return;
+        }
+    }
+}
+
+lk::Task ABUpdater::fetch(const ResUpdateItem& item) {
+    const fs::path target = switch_->staging() / item.ResName;
+    bool restarted = false; // a resumed file that failed its check is fetched once more whole
+    for (int failures = 0;;) {
+        auto request = lk::WebRequest::get(item.ResUrl);
+        request->resumableDownloadToFile(target)
+            .setStallTimeout(Policy.stallTimeout)
+            .setMaxDownloadBytes(byteLimit(item.ResSize))
+            .setExpectedMd5(item.ResHash);
+        currentRequest_ = request;
+        request->send();
+        co_await request;
+        currentRequest_.reset();
+        receivedBefore_ += request->downloadedBytes();
+
+        if (request->result() == lk::WebResult::Success) {
+            UpdateLocalVersion(item);
+            mCurUpLoadSize += item.ResSize;
+            ++downloaded_;
+            changed_ = true;
+            co_return;
+        }
+        if (request->responseCode() >= 400) {
+            lk::log::error(item.ResUrl + " Load Fail");
+        }
+        if (request->md5Mismatch()) {
+            if (request->resumedFrom() > 0 && !restarted) {
+                restarted = true; // the kept part may be of an older file
+                lk::log::warning("content update: {} resumed from byte {} does not match its "
+                                 "hash; fetching it whole",
+                                 item.ResName, request->resumedFrom());
+                continue;
+            }
+            fail(fmt::format("{}: {}; the file is refused", item.ResUrl, request->error()));
+            co_return;
+        }
+        if (request->responseCode() >= 400 && request->responseCode() < 500) {
+            lk::log::error("content update: {} skipped ({})", item.ResName, request->error());
+            skipped_.push_back(item.ResName);
+            co_return;
+        }
+        ++failures;
+        if (!isTransient(*request) || failures > Policy.retries) {
+            fail(fmt::format("{}: {}{}", item.ResUrl, request->error(),
+                             failures > 1 ? fmt::format(" (after {} attempts)", failures) : ""));
+            co_return;
+        }
+        const std::chrono::milliseconds wait = backoff(failures);
+        lk::log::warning("content update: {}: {}; trying again in {} s (attempt {} of {})",
+                         item.ResUrl, request->error(), seconds(wait), failures + 1,
+                         Policy.retries + 1);
+        co_await lk::waitRealSeconds(seconds(wait));
+    }
+}
+
+void ABUpdater::UpdateLocalVersion(const ResUpdateItem& updateItem) {
+    const fs::path path = recordPath();
+    if (mVersion == nullptr) {
+        auto read = version::load(path);
+        mVersion = read ? *read : version::makeEmpty();
+    }
+    auto write = [&] {
+        if (auto saved = version::save(*mVersion, path); !saved) {
+            fail(saved.error());
+        }
+    };
+    pugi::xml_node root = mVersion->child(version::kRoot);
+    if (!root) {
+        write(); // not a record of ours: written back unchanged
+        return;
+    }
+    const std::string size = version::sizeText(updateItem.ResSize);
+    bool found = false;
+    for (pugi::xml_node child : root.children()) {
+        if (updateItem.ResName == child.attribute("Name").value()) {
+            child.attribute("Hash").set_value(updateItem.ResHash.c_str());
+            child.attribute("Size").set_value(size.c_str());
+            found = true;
+        }
+    }
+    if (!found) {
+        pugi::xml_node item = root.append_child(version::kItem);
+        item.append_attribute("Name") = updateItem.ResName.c_str();
+        item.append_attribute("Hash") = updateItem.ResHash.c_str();
+        item.append_attribute("Size") = size.c_str();
+    }
+    write();
+}
+
+std::uint64_t ABUpdater::receivedBytes() const {
+    return receivedBefore_ + (currentRequest_ ? currentRequest_->downloadedBytes() : 0);
+}
+
+double ABUpdater::doneBytes() const {
+    double done = mCurUpLoadSize;
+    if (currentRequest_) {
+        done += static_cast<double>(currentRequest_->resumedFrom() +
+                                    currentRequest_->downloadedBytes());
+    }
+    return done;
+}
+
+void ABUpdater::finish() {
+    currentItem_ = nullptr;
+    if (outcome_ == Outcome::Running && !skipped_.empty()) {
+        std::string names;
+        for (const std::string& name : skipped_) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        fail(fmt::format("{} bundle{} could not be fetched: {}", skipped_.size(),
+                         skipped_.size() == 1 ? "" : "s", names));
+    }
+    if (outcome_ != Outcome::Running) {
+        return; // the staging folder stays, for the next run to go on with
+    }
+    if (!changed_) {
+        if (auto discarded = switch_->discardStaging(); !discarded) {
+            lk::log::warning("content update: {}", discarded.error());
+        }
+        outcome_ = Outcome::UpToDate;
+        lk::log::info("content update: the bundles are up to date");
+        switch_.reset();
+        return;
+    }
+    if (loaderUsesFolder()) {
+        if (auto marked = switch_->markReady(); !marked) {
+            fail(marked.error());
+            return;
+        }
+        outcome_ = Outcome::UpdatedAtNextStart;
+        lk::log::info("content update: {} bundle{} staged; the bundle loader of this run keeps "
+                      "the old set, the next start switches to the new one",
+                      downloaded_, downloaded_ == 1 ? "" : "s");
+    } else if (auto switched = switch_->switchIntoPlace(); !switched) {
+        fail(switched.error());
+        return;
+    } else {
+        outcome_ = Outcome::Updated;
+        lk::log::info("content update: {} bundle{} fetched, the new set is in place", downloaded_,
+                      downloaded_ == 1 ? "" : "s");
+    }
+    switch_.reset();
+}
+
+} // namespace lumenkite
