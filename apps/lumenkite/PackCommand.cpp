@@ -64,6 +64,9 @@ int runPack(const PackCommandOptions& options) {
     if (!options.noInstall) {
         outputs.push_back(app.userDataFolder());
     }
+    if (!options.serverDir.empty()) {
+        outputs.push_back(options.serverDir);
+    }
     for (const std::filesystem::path& folder : outputs) {
         if (std::string problem = cli::outputFolderProblem(folder); !problem.empty()) {
             return refuse(folder.string() + ": " + problem);

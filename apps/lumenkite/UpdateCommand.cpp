@@ -1,5 +1,6 @@
 #include "UpdateCommand.h"
 
+#include "CliConventions.h"
 #include "ProgressLine.h"
 #include "ProjectSettings.h"
 #include "core/SystemClasses.h"
@@ -33,8 +34,7 @@ struct UpdateOptions {
 volatile std::sig_atomic_t interrupted = 0;
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "lumenkite update: %s\n", message.c_str());
-    return 2;
+    return cli::report("update", message, cli::CannotStart);
 }
 
 // The project a command works on when none is named. One call, so the rule can change in one
@@ -99,6 +99,9 @@ int runUpdate(const UpdateOptions& options) {
     if (!options.userDataFolder.empty()) {
         app.setUserDataFolder(options.userDataFolder);
     }
+    if (std::string problem = cli::outputFolderProblem(app.userDataFolder()); !problem.empty()) {
+        return usageError(app.userDataFolder().string() + ": " + problem);
+    }
     lk::app::Application::setCurrent(&app);
     lk::registerEngineClasses();
     registerSystemClasses();
@@ -160,7 +163,7 @@ int runUpdate(const UpdateOptions& options) {
                     updater->outcome() == ABUpdater::Outcome::Updated ||
                     updater->outcome() == ABUpdater::Outcome::UpdatedAtNextStart;
     lk::app::Application::setCurrent(nullptr);
-    return ok ? 0 : 1;
+    return ok ? cli::Success : cli::Failed;
 }
 
 } // namespace
