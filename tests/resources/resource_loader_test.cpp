@@ -1,5 +1,6 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
@@ -15,7 +16,8 @@
 namespace lumenkite {
 namespace {
 
-// A small project: Assets/Resources/{MainLogic.lua, Panel.png, Tower.template, Sounds/Click.txt}
+// A small project: Assets/Resources/{MainLogic.lua, Panel.png, Tower.template, Sounds/Click.txt},
+// Assets/Art/Loop.spriteatlas (its own picture)
 // and Assets/LuaScripts/MainLogic.lua outside the resource folders.
 class LoaderTest : public ::testing::Test {
 protected:
@@ -168,6 +170,18 @@ TEST_F(LoaderTest, EditorLoaderFindsNothingUnlessAskedToUseProjectPaths) {
     byPath.CheckAsyn();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], script);
+}
+
+TEST_F(LoaderTest, EditorLoaderRefusesAnAtlasThatIsItsOwnPicture) {
+    EditorLoader::ProjectPathLookup = true;
+    EditorLoader byPath;
+    EditorLoader::ProjectPathLookup = false;
+    auto atlas = byPath.LoadAsset<lk::SpriteAtlas>("Assets/Art/Loop.spriteatlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_TRUE(atlas->sprites().empty());
+    EXPECT_TRUE(logs.contains(lk::log::Level::Error,
+                              "Assets/Art/Loop.spriteatlas -> Assets/Art/Loop.spriteatlas"))
+        << logs.dump();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetLoaders.h"
 
 #include "engine/assets/AssetKinds.h"
+#include "engine/assets/AssetLoadChain.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -66,6 +67,23 @@ std::string assetExtension(std::string_view assetPath) {
     return lowerAscii(file.substr(dot));
 }
 
+namespace {
+
+// Runs the main-thread half of a load inside the load chain, refusing a load that would re-enter
+// itself through the assets it refers to.
+std::shared_ptr<Asset> makeGuarded(const std::string& assetPath,
+                                   const std::function<std::shared_ptr<Asset>()>& make) {
+    AssetLoadGuard guard(assetPath);
+    if (!guard.entered()) {
+        log::error("Asset '{}' cannot be loaded: it refers to itself through {}", assetPath,
+                   guard.cycle());
+        return nullptr;
+    }
+    return make();
+}
+
+} // namespace
+
 std::shared_ptr<Asset> loadAssetFromBytes(std::string_view bytes, const std::string& assetPath,
                                           AssetResolver* assets) {
     std::optional<AssetLoader> loader = AssetLoaders::instance().forPath(assetPath);
@@ -74,7 +92,7 @@ std::shared_ptr<Asset> loadAssetFromBytes(std::string_view bytes, const std::str
         return nullptr;
     }
     try {
-        return loader->load(bytes, assetPath, assets);
+        return makeGuarded(assetPath, [&] { return loader->load(bytes, assetPath, assets); });
     } catch (const std::exception& e) {
         log::error("Asset '{}' cannot be loaded: {}", assetPath, e.what());
     }
@@ -88,11 +106,18 @@ AssetMaker prepareAsset(std::string bytes, const std::string& assetPath) {
         return {};
     }
     try {
+        AssetMaker make;
         if (loader->prepare) {
-            return loader->prepare(std::move(bytes), assetPath);
+            make = loader->prepare(std::move(bytes), assetPath);
+        } else {
+            make = [load = loader->load, bytes = std::move(bytes),
+                    assetPath](AssetResolver* assets) { return load(bytes, assetPath, assets); };
         }
-        return [load = loader->load, bytes = std::move(bytes), assetPath](AssetResolver* assets) {
-            return load(bytes, assetPath, assets);
+        if (!make) {
+            return {};
+        }
+        return [make = std::move(make), assetPath](AssetResolver* assets) {
+            return makeGuarded(assetPath, [&] { return make(assets); });
         };
     } catch (const std::exception& e) {
         log::error("Asset '{}' cannot be loaded: {}", assetPath, e.what());

@@ -60,7 +60,9 @@ private:
 std::string assetExtension(std::string_view assetPath);
 
 // Loads `bytes` as the asset at `assetPath` by its extension, on the main thread. Null, with an
-// error naming the path, for an unknown extension or bytes that are not such an asset.
+// error naming the path, for an unknown extension or bytes that are not such an asset, and for a
+// load that re-enters itself through what the asset refers to (AssetLoadChain.h; the error names
+// the chain). Makers from prepareAsset are guarded the same way.
 std::shared_ptr<Asset> loadAssetFromBytes(std::string_view bytes, const std::string& assetPath,
                                           AssetResolver* assets = nullptr);
 // The worker half of the same; any thread. An empty maker, with the error logged, on failure.

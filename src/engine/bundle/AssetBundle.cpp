@@ -158,12 +158,7 @@ std::shared_ptr<Asset> AssetBundle::cachedOrMake(const std::string& assetPath,
     if (!make) {
         return nullptr;
     }
-    if (!making_.insert(assetPath).second) {
-        log::error("Asset bundle '{}': '{}' refers to itself", source_, assetPath);
-        return nullptr;
-    }
-    std::shared_ptr<Asset> asset = make(this);
-    making_.erase(assetPath);
+    std::shared_ptr<Asset> asset = make(this); // a ring of references is refused in there
     if (asset && loaded_) {
         taken_.emplace(assetPath, asset);
     }

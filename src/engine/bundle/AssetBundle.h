@@ -92,7 +92,6 @@ private:
     std::string key_;
     bool loaded_ = true;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> taken_;
-    std::set<std::string, std::less<>> making_; // guards against assets that refer to themselves
 };
 
 // The outcome of opening a bundle on a worker.

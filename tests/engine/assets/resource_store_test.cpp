@@ -1,9 +1,11 @@
 #include "TestSettings.h"
+#include "common/TempFolder.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TextAsset.h"
 #include "support/PlayerFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace lk {
@@ -134,6 +136,58 @@ TEST_F(ResourceStoreTest, WaitForAssetFinishesAPendingLoadAtOnce) {
     frames(1);
     EXPECT_TRUE(request->isDone());
     EXPECT_EQ(textOf(request->asset()), "return 1\n");
+}
+
+// An atlas whose picture is `picture`, and a template whose Image shows `sprite`.
+std::string atlasOf(const std::string& picture) {
+    return R"({"format":"lumenkite-atlas","version":1,"pictures":[{"path":")" + picture +
+           R"(","sprites":[{"name":"s","rect":[0,0,1,1]}]}]})";
+}
+std::string templateShowing(const std::string& sprite) {
+    return R"({"format":"lumenkite-template","version":1,"objects":[{"id":1,"name":"T",
+        "components":[{"type":"Image","id":2,"fields":{"sprite":")" +
+           sprite + R"("}}]}]})";
+}
+
+TEST_F(ResourceStoreTest, AssetsThatReferToThemselvesAreRefusedWithTheChainNamed) {
+    test::TempFolder project;
+    auto write = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((project.path() / path).parent_path());
+        std::ofstream(project.path() / path) << text;
+    };
+    const std::string self = "Assets/Resources/self.spriteatlas";
+    const std::string selfTemplate = "Assets/Resources/selfie.template";
+    const std::string ringA = "Assets/Resources/ring_a.spriteatlas";
+    const std::string ringB = "Assets/Resources/ring_b.template";
+    write(self, atlasOf(self));
+    write(selfTemplate, templateShowing(selfTemplate));
+    write(ringA, atlasOf(ringB));
+    write(ringB, templateShowing(ringA));
+    ResourceStore cyclic(project.path());
+
+    struct Case {
+        std::string name;
+        std::string chain;
+    };
+    for (const Case& c :
+         {Case{"self", self + " -> " + self}, Case{"selfie", selfTemplate + " -> " + selfTemplate},
+          Case{"ring_a", ringA + " -> " + ringB + " -> " + ringA}}) {
+        log::Capture local;
+        std::shared_ptr<Asset> asset = cyclic.load(c.name); // overflowed the stack before
+        EXPECT_TRUE(local.contains(log::Level::Error, "refers to itself through " + c.chain))
+            << c.name << "\n"
+            << local.dump();
+        if (auto atlas = assetAs<SpriteAtlas>(asset)) {
+            EXPECT_TRUE(atlas->sprites().empty()) << c.name;
+        }
+    }
+    ResourceStore fresh(project.path()); // nothing cached: the ring is met on the main thread
+    log::Capture local;
+    auto request = fresh.loadAsync("ring_a");
+    frames(1);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_TRUE(local.contains(log::Level::Error, ringA + " -> " + ringB + " -> " + ringA))
+        << local.dump();
 }
 
 } // namespace

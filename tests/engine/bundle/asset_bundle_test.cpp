@@ -257,7 +257,10 @@ TEST_F(AssetBundleTest, DamagedEntriesAndSelfReferencesFailAlone) {
     auto atlas = bundle->loadAsset<SpriteAtlas>("Assets/self.spriteatlas");
     ASSERT_TRUE(atlas);
     EXPECT_TRUE(atlas->sprites().empty());
-    EXPECT_TRUE(logs.contains(log::Level::Error, "refers to itself")) << logs.dump();
+    EXPECT_TRUE(logs.contains(log::Level::Error,
+                              "refers to itself through Assets/self.spriteatlas -> "
+                              "Assets/self.spriteatlas"))
+        << logs.dump();
 }
 
 } // namespace
