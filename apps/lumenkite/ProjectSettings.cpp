@@ -7,6 +7,45 @@
 
 namespace lumenkite {
 
+namespace {
+
+// "scripts": {"watchdogSeconds": 5, "memoryLimitMiB": 256, "fullLibraries": false}; members left
+// out keep their defaults.
+lk::Result<void> readScriptLimits(const nlohmann::json& json, const std::string& file,
+                                  lua::ScriptLimits& out) {
+    auto it = json.find("scripts");
+    if (it == json.end()) {
+        return {};
+    }
+    auto bad = [&](const std::string& what) { return lk::makeError(file + ": " + what); };
+    if (!it->is_object()) {
+        return bad("\"scripts\" must be an object");
+    }
+    if (auto s = it->find("watchdogSeconds"); s != it->end()) {
+        if (!s->is_number() || s->get<double>() < 0 || s->get<double>() > 86400) {
+            return bad("\"scripts.watchdogSeconds\" must be a number of seconds from 0 (off) to "
+                       "86400");
+        }
+        out.callSeconds = s->get<double>();
+    }
+    if (auto m = it->find("memoryLimitMiB"); m != it->end()) {
+        if (!m->is_number_unsigned() || m->get<std::uint64_t>() > (std::uint64_t{1} << 20)) {
+            return bad("\"scripts.memoryLimitMiB\" must be a whole number of MiB from 0 (no "
+                       "limit) to 1048576");
+        }
+        out.memoryBytes = static_cast<std::size_t>(m->get<std::uint64_t>()) << 20;
+    }
+    if (auto f = it->find("fullLibraries"); f != it->end()) {
+        if (!f->is_boolean()) {
+            return bad("\"scripts.fullLibraries\" must be true or false");
+        }
+        out.fullLibraries = f->get<bool>();
+    }
+    return {};
+}
+
+} // namespace
+
 lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -54,6 +93,9 @@ lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& f
             }
             settings.scenes.push_back(s.get<std::string>());
         }
+    }
+    if (auto limits = readScriptLimits(json, file.string(), settings.scripts); !limits) {
+        return lk::makeError(limits.error());
     }
     return settings;
 }

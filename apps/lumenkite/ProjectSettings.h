@@ -2,6 +2,7 @@
 // A content project's settings file, ProjectSettings/project.json.
 
 #include "engine/text/Result.h"
+#include "script/bridge/LuaLimits.h"
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@ struct ProjectSettings {
     std::string name;                // shown in logs; defaults to the folder's name
     std::vector<std::string> scenes; // scene list: the first is loaded at start-up
     std::string contentServer;       // the content update's server address; empty: none
+    // "scripts": the watchdog, memory limit and libraries of the game scripts.
+    lumenkite::lua::ScriptLimits scripts;
 
     // Reads the settings of the project in `folder`; an error names the file and what is wrong.
     static lk::Result<ProjectSettings> load(const std::filesystem::path& folder);

@@ -17,11 +17,14 @@
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 #include "resources/loaders/EditorLoader.h"
+#include "script/LuaMgr.h"
+#include "script/bridge/LuaWatchdog.h"
 #include "script/wrap/ScriptApi.h"
 #include "update/ContentServer.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace lumenkite {
@@ -38,6 +41,7 @@ struct RunOptions {
     std::string inputFile;
     std::string loader;
     bool editorAssets = false;
+    bool noWatchdog = false;
     bool window = false;
     std::string screenshot;
     std::string size;
@@ -49,6 +53,16 @@ struct RunOptions {
 constexpr std::int64_t kScreenshotFrames = 60;
 
 volatile std::sig_atomic_t interrupted = 0;
+
+// The first SIGINT or SIGTERM stops the run at the end of the frame, interrupting a script that
+// is running; a second one ends the process at once.
+void onStopSignal(int signal) {
+    if (interrupted != 0) {
+        std::_Exit(128 + signal);
+    }
+    interrupted = 1;
+    lua::requestScriptStop();
+}
 
 // The run could not start: bad arguments, a project it cannot boot, no display for --window.
 int fail(const std::string& message) {
@@ -177,6 +191,13 @@ int run(RunOptions options) {
         clock = std::make_unique<lk::SimulatedClock>(options.fixedDt);
     }
     lk::Player player(std::move(clock));
+    LuaMgr::Limits = settings->scripts;
+    if (options.noWatchdog) {
+        LuaMgr::Limits.callSeconds = 0;
+    }
+    // Installed before the first scene starts the scripts, so even a runaway entry script stops.
+    std::signal(SIGINT, &onStopSignal);
+    std::signal(SIGTERM, &onStopSignal);
     std::unique_ptr<lk::ReplayPlayer> replay;
     if (!options.inputFile.empty()) {
         auto text = lk::fs::readFile(options.inputFile);
@@ -222,8 +243,6 @@ int run(RunOptions options) {
         return fail("the first scene '" + settings->scenes.front() + "' could not be loaded");
     }
 
-    std::signal(SIGINT, [](int) { interrupted = 1; });
-    std::signal(SIGTERM, [](int) { interrupted = 1; });
     // On the real clock a headless run keeps to about 60 frames a second instead of spinning.
     const auto framePeriod = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
@@ -284,6 +303,9 @@ void addRunCommand(CLI::App& app) {
     cmd->add_flag("--editor-assets", options->editorAssets,
                   "With --loader editor: load assets by their project path (Assets/...) "
                   "straight from the project folder");
+    cmd->add_flag("--no-watchdog", options->noWatchdog,
+                  "Let script calls run as long as they take (for stepping through code in a "
+                  "debugger); Ctrl-C still stops a running script");
     cmd->add_flag("--window", options->window,
                   "Show the project in a window, with keyboard, mouse and touch input");
     cmd->add_option("--screenshot", options->screenshot,

@@ -10,7 +10,7 @@ namespace lumenkite {
 
 void LuaMgr::Init() {
     if (!mLuaenv) {
-        mLuaenv = std::make_unique<lua::LuaEnv>();
+        mLuaenv = std::make_unique<lua::LuaEnv>(Limits);
         mLuaenv->AddLoader([this](std::string& name) -> lk::Result<std::string> {
             if (std::optional<std::string> bytes = CustomLuaLoader(name)) {
                 return std::move(*bytes);

@@ -41,6 +41,10 @@ public:
     using OnGetTableRecordByKey = std::function<MsgValue(
         const std::string& fileName, const std::string& id, const std::string& key)>;
 
+    // What the environments made from now on allow their scripts (watchdog, memory, libraries);
+    // the host sets it from the project's settings before the runtime starts.
+    static inline lua::ScriptLimits Limits;
+
     std::unique_ptr<lua::LuaEnv> mLuaenv;
     lua::LuaFunction mLuaUpdateCall;
     lua::LuaFunction mLuaFixedUpdateCall;

@@ -1,7 +1,10 @@
 #include "script/bridge/LuaEnv.h"
 
 #include "engine/log/Log.h"
+#include "script/bridge/LuaMemoryLimit.h"
 #include "script/bridge/LuaObjects.h"
+#include "script/bridge/LuaSandbox.h"
+#include "script/bridge/LuaWatchdog.h"
 
 namespace lumenkite::lua {
 
@@ -9,15 +12,24 @@ namespace {
 constexpr const char* kEnvKey = "lumenkite.env";
 }
 
-LuaEnv::LuaEnv() : core_(std::make_shared<EnvCore>()) {
+LuaEnv::LuaEnv(const ScriptLimits& limits) : core_(std::make_shared<EnvCore>()) {
     lua_State* L = luaL_newstate();
     if (L == nullptr) {
         throw std::runtime_error("cannot create a Lua state (out of memory)");
     }
+    // From here on the state allocates through the limit; what it holds so far is counted in.
+    core_->limits = limits;
+    core_->memoryUsed = static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT)) * 1024 +
+                        static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB));
+    lua_setallocf(L, &limitedAlloc, core_.get());
+    installWatchdog(L);
     core_->L = L;
     core_->self = core_;
     *static_cast<EnvCore**>(lua_getextraspace(L)) = core_.get();
     luaL_openlibs(L);
+    if (!limits.fullLibraries) {
+        applySandbox(L);
+    }
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, kEnvKey);
     lua_register(L, "print", &LuaEnv::print);
@@ -123,6 +135,7 @@ int LuaEnv::print(lua_State* L) {
 
 lk::Result<void> LuaEnv::DoString(std::string_view chunk, const std::string& chunkName) {
     lua_State* L = state();
+    ScriptCallScope call(L);
     lua_pushcfunction(L, messageHandler);
     int handler = lua_gettop(L);
     int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str());

@@ -1,6 +1,8 @@
 #pragma once
 // One Lua environment: a Lua 5.4 state with the standard libraries, `print` writing
-// information lines to the engine log, and an optional module loader of the host's own.
+// information lines to the engine log, and an optional module loader of the host's own. The
+// state runs under its ScriptLimits: a watchdog on every call from the host (LuaWatchdog.h) and
+// a memory limit (LuaMemoryLimit.h).
 //
 // `require` finds modules only in package.preload and through that loader: Lua's own searchers
 // of script files and C libraries on package.path and package.cpath are removed, so no script
@@ -12,6 +14,7 @@
 #include "engine/text/Result.h"
 #include "script/bridge/LuaEnvCore.h"
 #include "script/bridge/LuaFunction.h"
+#include "script/bridge/LuaLimits.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +30,7 @@ public:
     // the chunk is loaded under). A thrown exception is a failure of the require.
     using ModuleLoader = std::function<lk::Result<std::string>(std::string& name)>;
 
-    LuaEnv();
+    explicit LuaEnv(const ScriptLimits& limits = {});
     ~LuaEnv();
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;

@@ -1,6 +1,7 @@
 #include "script/bridge/LuaFunction.h"
 
 #include "engine/log/Log.h"
+#include "script/bridge/LuaWatchdog.h"
 
 #include <cstring>
 
@@ -28,6 +29,7 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
     int functionIndex = lua_gettop(L) - nargs;
     lua_pushcfunction(L, messageHandler);
     lua_insert(L, functionIndex);
+    ScriptCallScope call(L);
     int status = lua_pcall(L, nargs, nresults, functionIndex);
     if (status != LUA_OK) {
         const char* message = lua_tostring(L, -1);
@@ -42,6 +44,7 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
 
 std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler) {
     // A pushed handler as a relative index (below the function and its arguments).
+    ScriptCallScope call(L);
     int status = lua_pcall(L, nargs, nresults, handler != 0 ? handler : -(nargs + 2));
     if (status != LUA_OK) {
         const char* message = lua_tostring(L, -1);

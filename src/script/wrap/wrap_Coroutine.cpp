@@ -18,6 +18,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/task/Task.h"
 #include "script/bridge/LuaBinding.h"
+#include "script/bridge/LuaWatchdog.h"
 #include "script/wrap/ScriptApi.h"
 #include "script/wrap/ScriptValues.h"
 
@@ -88,6 +89,7 @@ Step resumeOnce(const ScriptThread& script, const std::shared_ptr<bool>& failed)
         return {};
     }
     int nresults = 0;
+    lua::ScriptCallScope call(co);
     int status = lua_resume(co, nullptr, 0, &nresults);
     if (status == LUA_OK) {
         return {};

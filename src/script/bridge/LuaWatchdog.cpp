@@ -1,0 +1,104 @@
+#include "script/bridge/LuaWatchdog.h"
+
+#include <atomic>
+#include <chrono>
+#include <fmt/format.h>
+#include <string>
+
+namespace lumenkite::lua {
+
+namespace {
+
+// Instructions between two looks at the clock: a few microseconds of script time, so a runaway
+// call is caught promptly while the check costs nothing measurable.
+constexpr int kCheckEvery = 10000;
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+// "Assets/LuaScripts/MainLogic.lua:12", or "a C function" when no Lua line runs.
+std::string whereRunning(lua_State* L, lua_Debug* ar) {
+    if (lua_getinfo(L, "Sl", ar) == 0 || ar->currentline < 0) {
+        return "a function without line information";
+    }
+    return std::string(ar->short_src) + ":" + std::to_string(ar->currentline);
+}
+
+[[noreturn]] void raise(lua_State* L, const std::string& message) {
+    lua_pushlstring(L, message.data(), message.size());
+    lua_error(L);
+    __builtin_unreachable();
+}
+
+void watchdogHook(lua_State* L, lua_Debug* ar);
+
+// After the first error the hook looks at every instruction of the thread (and of the main
+// thread), so the next instruction outside the pcall that caught the error fails too.
+void tighten(lua_State* L, EnvCore* core) {
+    lua_sethook(L, &watchdogHook, LUA_MASKCOUNT, 1);
+    if (core != nullptr) {
+        core->watchdogFired = true;
+        if (core->L != nullptr && core->L != L) {
+            lua_sethook(core->L, &watchdogHook, LUA_MASKCOUNT, 1);
+        }
+    }
+}
+
+void watchdogHook(lua_State* L, lua_Debug* ar) {
+    EnvCore* core = envOf(L);
+    if (stopRequested.load(std::memory_order_relaxed)) {
+        tighten(L, core);
+        raise(L, "script stopped at " + whereRunning(L, ar) + ": the host is shutting down");
+    }
+    if (core == nullptr || core->callDepth == 0 || core->limits.callSeconds <= 0) {
+        return;
+    }
+    if (std::chrono::steady_clock::now() < core->deadline) {
+        return;
+    }
+    tighten(L, core);
+    raise(L, fmt::format("script stopped at {}: the call ran longer than {:g} s (the watchdog's "
+                         "limit, scripts.watchdogSeconds)",
+                         whereRunning(L, ar), core->limits.callSeconds));
+}
+
+} // namespace
+
+void installWatchdog(lua_State* L) {
+    lua_sethook(L, &watchdogHook, LUA_MASKCOUNT, kCheckEvery);
+}
+
+ScriptCallScope::ScriptCallScope(lua_State* L) : L_(L), core_(envOf(L)) {
+    if (core_ == nullptr) {
+        return;
+    }
+    if (core_->callDepth++ == 0 && core_->limits.callSeconds > 0) {
+        core_->deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(core_->limits.callSeconds));
+    }
+}
+
+ScriptCallScope::~ScriptCallScope() {
+    if (core_ != nullptr && --core_->callDepth == 0 && core_->watchdogFired && !core_->closing) {
+        core_->watchdogFired = false;
+        installWatchdog(L_);
+        if (core_->L != nullptr) {
+            installWatchdog(core_->L);
+        }
+    }
+}
+
+void requestScriptStop() noexcept {
+    stopRequested.store(true, std::memory_order_relaxed);
+}
+
+void clearScriptStopRequest() noexcept {
+    stopRequested.store(false, std::memory_order_relaxed);
+}
+
+bool scriptStopRequested() noexcept {
+    return stopRequested.load(std::memory_order_relaxed);
+}
+
+} // namespace lumenkite::lua
