@@ -1,5 +1,7 @@
 #include "resources/Manifest.h"
 
+#include "resources/BundleFileName.h"
+
 #include <map>
 #include <set>
 
@@ -98,6 +100,10 @@ std::vector<std::string> Manifest::Validate(bool sharedAssetsAllowed) const {
         const std::string& name = mBundles[i].bundleName;
         if (name.empty()) {
             problems.push_back("bundle " + std::to_string(i) + " has no name");
+        } else if (std::string reason = unsafeBundleFileNameReason(name); !reason.empty()) {
+            // The name becomes a file of the bundle folder: "../x" would leave it.
+            problems.push_back("bundle \"" + name +
+                               "\" is not a plain bundle file name: " + reason);
         } else if (!names.insert(name).second) {
             problems.push_back("bundle \"" + name + "\" is listed more than once");
         }

@@ -6,15 +6,19 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/serialize/EngineClasses.h"
+#include "engine/text/Md5.h"
 #include "resources/AssetUtility.h"
 #include "resources/Manifest.h"
 #include "resources/ResourceClasses.h"
 #include "resources/loaders/ABLoader.h"
+#include "resources/loaders/BundleVerifier.h"
 #include "resources/pack/BundleBuilder.h"
 #include "support/RunningApp.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,7 +65,29 @@ protected:
     void write(const std::string& relative, const std::string& text) {
         ASSERT_TRUE(lk::fs::writeFileAtomic(project.path() / relative, text));
     }
+    // Installs `bytes` as the bundle, with its MD5 in the folder's Version.xml, as an install
+    // or a content update does.
     void writeInstalled(const std::string& bundleName, const std::string& bytes) {
+        tamper(bundleName, bytes);
+        const std::string record =
+            AssetUtility::AssetBundleInputPath() + std::string(AssetUtility::VersionFileName);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(record.c_str()));
+        pugi::xml_node root = document.child("AseetBundle");
+        pugi::xml_node item =
+            root.find_child_by_attribute("BundleItem", "Name", bundleName.c_str());
+        if (!item) {
+            item = root.append_child("BundleItem");
+            item.append_attribute("Name") = bundleName.c_str();
+            item.append_attribute("Hash");
+        }
+        item.attribute("Hash") = lk::text::md5Hex(bytes).c_str();
+        std::ostringstream out;
+        document.save(out);
+        ASSERT_TRUE(lk::fs::writeFileAtomic(record, out.str()));
+    }
+    // Replaces the installed bundle's bytes behind the record's back.
+    void tamper(const std::string& bundleName, const std::string& bytes) {
         ASSERT_TRUE(
             lk::fs::writeFileAtomic(AssetUtility::AssetBundleInputPath() + bundleName, bytes));
     }
@@ -202,9 +228,15 @@ TEST_F(ABLoaderTest, UntrustworthyManifestsAreRefusedWithTheirProblems) {
         const char* problem;
     };
     Manifest::Bundle a{"a.bundle", "", {{kTable}}, {}};
+    auto named = [](const char* name) { return Manifest::Bundle{name, "", {{kTable}}, {}}; };
     for (const Case& c : {
              Case{"twice", {a, a}, "listed more than once"},
              Case{"unnamed", {a, Manifest::Bundle{}}, "bundle 1 has no name"},
+             // Opened the level out of the bundle folder, or /etc/passwd, before.
+             Case{"up", {named("../../x")}, "bundle \"../../x\" is not a plain bundle file name"},
+             Case{"deep", {named("../../../../../../etc/passwd")}, "not a plain bundle file name"},
+             Case{"absolute", {named("/etc/passwd")}, "not a plain bundle file name"},
+             Case{"folder", {named("sub/a.bundle")}, "not a plain bundle file name"},
          }) {
         Manifest manifest;
         manifest.mBundles = c.bundles;
@@ -220,6 +252,57 @@ TEST_F(ABLoaderTest, UntrustworthyManifestsAreRefusedWithTheirProblems) {
     ABLoader without;
     EXPECT_EQ(without.LoadAsset<lk::TextAsset>(kTable), nullptr);
     EXPECT_TRUE(logs.contains(lk::log::Level::Error, "count find this asset name: "));
+}
+
+TEST_F(ABLoaderTest, InstalledBundlesAreVerifiedAgainstTheirRecordOnceAfterEachChange) {
+    const std::string file = AssetUtility::AssetBundleInputPath() + bundle("tables");
+    auto good = lk::fs::readFile(file);
+    ASSERT_TRUE(good);
+    BundleVerifier& verifier = BundleVerifier::forFolder(AssetUtility::AssetBundleInputPath());
+    ASSERT_NE(loader.LoadAsset<lk::TextAsset>(kTable), nullptr) << logs.dump();
+    const std::uint64_t hashed = verifier.hashesComputed();
+    EXPECT_EQ(hashed, 2u) << "the manifest bundle and tables";
+    for (int i = 0; i < 2; ++i) { // reopened after a clean-up, and by a loader of a later run
+        loader.Clean();
+        ABLoader later;
+        ASSERT_NE(later.LoadAsset<lk::TextAsset>(kTable), nullptr) << logs.dump();
+        later.Dispose();
+    }
+    EXPECT_EQ(verifier.hashesComputed(), hashed) << "verified files are not hashed again";
+    loader.Dispose();
+
+    std::string changed = *good;
+    changed[changed.size() / 2] ^= 0x20; // same size, other bytes: loaded silently before
+    tamper(bundle("tables"), changed);
+    ABLoader fresh;
+    EXPECT_EQ(fresh.LoadAsset<lk::TextAsset>(kTable), nullptr);
+    EXPECT_TRUE(logs.contains(lk::log::Level::Error,
+                              "Asset bundle '" + file + "' is refused: the bundle " + file +
+                                  " has the MD5 " + lk::text::md5Hex(changed) +
+                                  ", but its record in Version.xml says " +
+                                  lk::text::md5Hex(*good)))
+        << logs.dump();
+    bool called = false;
+    fresh.LoadAssetAsyn<lk::TextAsset>(kTable, [&](std::shared_ptr<lk::Asset> a) {
+        called = true;
+        EXPECT_EQ(a, nullptr);
+    });
+    player.step();
+    fresh.CheckAsyn();
+    EXPECT_TRUE(called);
+    fresh.Dispose();
+
+    writeInstalled(bundle("tables"), *good); // reinstalled
+    ABLoader updated;
+    EXPECT_NE(updated.LoadAsset<lk::TextAsset>(kTable), nullptr) << logs.dump();
+    updated.Dispose();
+
+    std::filesystem::remove(AssetUtility::AssetBundleInputPath() +
+                            std::string(AssetUtility::VersionFileName));
+    ABLoader unrecorded;
+    EXPECT_EQ(unrecorded.LoadAsset<lk::TextAsset>(kTable), nullptr);
+    EXPECT_TRUE(logs.contains(lk::log::Level::Error, "so no bundle can be verified"))
+        << logs.dump();
 }
 
 // Manifests of older builds may name a dependency that no longer exists, or loop: the name is

@@ -85,6 +85,10 @@ TEST(Manifest, ValidateNamesEachProblem) {
          {bundle("a", {}), bundle("a", {})},
          {"bundle \"a\" is listed more than once"}},
         {"no name", {bundle("", {})}, {"bundle 0 has no name"}},
+        {"path",
+         {bundle("../x", {})},
+         {"bundle \"../x\" is not a plain bundle file name: a bundle name is a file name, not a "
+          "path"}},
         {"missing dependency",
          {bundle("a", {}, {"ghost"})},
          {"bundle \"a\" depends on \"ghost\", which does not exist"}},

@@ -273,6 +273,14 @@ AssetBundleRequest::AssetBundleRequest(std::function<BundleOpenResult()> work, s
     : WorkOperation<BundleOpenResult>(std::move(work)), source_(std::move(source)),
       key_(std::move(key)) {}
 
+std::shared_ptr<AssetBundleRequest> AssetBundleRequest::refused(const std::string& source,
+                                                                std::string error) {
+    auto work = [error = std::move(error)] { return BundleOpenResult{nullptr, error}; };
+    auto request = std::make_shared<AssetBundleRequest>(std::move(work), source, std::string());
+    queueAssetOperation(request, fmt::format("Asset bundle '{}'", source));
+    return request;
+}
+
 bool AssetBundleRequest::onWorkDone(BundleOpenResult& result) {
     if (finished_) {
         return true;

@@ -103,6 +103,10 @@ struct BundleOpenResult {
 class AssetBundleRequest final : public WorkOperation<BundleOpenResult> {
 public:
     AssetBundleRequest(std::function<BundleOpenResult()> work, std::string source, std::string key);
+    // A request refused before it started (`error` says why); completes on a later frame with
+    // no bundle, the refusal logged like any failed open.
+    static std::shared_ptr<AssetBundleRequest> refused(const std::string& source,
+                                                       std::string error);
 
     // The loaded bundle once done; none when it could not be loaded.
     const std::shared_ptr<AssetBundle>& assetBundle() const { return bundle_; }

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "resources/AssetUtility.h"
 #include "resources/Manifest.h"
+#include "resources/loaders/BundleVerifier.h"
 
 #include <chrono>
 #include <set>
@@ -49,7 +50,7 @@ void ABLoader::InitMainfest() {
 
     std::string file = AssetUtility::AssetBundleInputPath() + AssetUtility::ManifestBundleName();
     BundleFolderRead = true;
-    std::shared_ptr<lk::AssetBundle> bundle = lk::AssetBundle::loadFromFile(file);
+    std::shared_ptr<lk::AssetBundle> bundle = openInstalledBundle(file);
     if (!bundle) {
         return; // the engine has said why
     }

@@ -1,10 +1,12 @@
 #include "resources/loaders/AbEntity.h"
 
+#include "resources/loaders/BundleVerifier.h"
+
 namespace lumenkite {
 
 void AbEntity::Load() {
     if (!IsLoaded()) {
-        mAbAsset = lk::AssetBundle::loadFromFile(mPath);
+        mAbAsset = openInstalledBundle(mPath);
     }
 }
 
@@ -12,7 +14,7 @@ std::shared_ptr<lk::AssetBundleRequest> AbEntity::LoadAsyn() const {
     if (IsLoaded()) {
         return nullptr;
     }
-    return lk::AssetBundle::loadFromFileAsync(mPath);
+    return openInstalledBundleAsync(mPath);
 }
 
 void AbEntity::Dispose() {

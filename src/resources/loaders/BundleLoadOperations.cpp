@@ -1,12 +1,13 @@
 #include "resources/loaders/BundleLoadOperations.h"
 
 #include "resources/AssetUtility.h"
+#include "resources/loaders/BundleVerifier.h"
 
 namespace lumenkite {
 
 ABAsynLoadOperation::ABAsynLoadOperation(std::string name)
     : mName(std::move(name)), mPath(AssetUtility::AssetBundleInputPath() + mName),
-      mAbRequest(lk::AssetBundle::loadFromFileAsync(mPath)) {}
+      mAbRequest(openInstalledBundleAsync(mPath)) {}
 
 ResAsynLoadOperation::ResAsynLoadOperation(std::string path,
                                            std::shared_ptr<lk::AssetBundle> bundle)
