@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -33,9 +35,19 @@ void reportAllocations(benchmark::State& state, std::int64_t before) {
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
+void ignoreEvent(const lumenkite::MsgParams*) {}
+
+// A few other keys, as any real bus holds (the map baseline has the same ones).
+void registerOtherKeys(lumenkite::MsgMgr& bus) {
+    bus.Regist("BattleEvent", "TowerBuilt", lumenkite::MsgCallback(&ignoreEvent));
+    bus.Regist("SceneEvent", "LoadFinish", lumenkite::MsgCallback(&ignoreEvent));
+    bus.Regist("UiEvent", "Click", lumenkite::MsgCallback(&ignoreEvent));
+}
+
 void BM_MsgMgrNotify(benchmark::State& state) {
     lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    registerOtherKeys(bus);
     for (Sink& s : sinks) {
         bus.Regist("BattleEvent", "MonsterKilled", lumenkite::MsgCallback(&s, &Sink::OnEvent));
     }
@@ -64,6 +76,34 @@ void BM_FunctionVectorLoop(benchmark::State& state) {
     reportAllocations(state, before);
 }
 
+// The usual hand-rolled bus: one hash map from a key string that names the pair to a vector of
+// std::function, found and called on each publication.
+void BM_FunctionMapFindAndCall(benchmark::State& state) {
+    std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    std::unordered_map<std::string, std::vector<std::function<void(const lumenkite::MsgParams*)>>>
+        bus;
+    // A few other keys, as any real bus holds.
+    for (const char* other : {"BattleEvent/TowerBuilt", "SceneEvent/LoadFinish", "UiEvent/Click"}) {
+        bus[other].emplace_back([](const lumenkite::MsgParams*) {});
+    }
+    auto& callbacks = bus["BattleEvent/MonsterKilled"];
+    for (Sink& s : sinks) {
+        callbacks.emplace_back([&s](const lumenkite::MsgParams* p) { s.OnEvent(p); });
+    }
+    const std::string key = "BattleEvent/MonsterKilled";
+    const lumenkite::MsgParams params{42, "Goblin"};
+    std::int64_t before = allocations.load();
+    for (auto _ : state) {
+        auto it = bus.find(key);
+        if (it != bus.end()) {
+            for (const auto& callback : it->second) {
+                callback(&params);
+            }
+        }
+    }
+    reportAllocations(state, before);
+}
+
 // The enumeration-keyed publication derives its key strings on each call.
 void BM_MsgMgrNotifyEnum(benchmark::State& state) {
     lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
@@ -84,6 +124,7 @@ void BM_MsgMgrNotifyEnum(benchmark::State& state) {
 
 BENCHMARK(BM_MsgMgrNotify)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_FunctionVectorLoop)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_FunctionMapFindAndCall)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_MsgMgrNotifyEnum)->Arg(1)->Arg(10)->Arg(100);
 
 // Counts every heap allocation of the program. The replacement new takes its memory from malloc,

@@ -6,6 +6,7 @@ void MsgMgr::Regist(std::string_view evt, std::string_view evtType, MsgCallback 
     if (!callback) {
         return;
     }
+    routes_.invalidate();
     auto& observers = mActionDic.mutate();
     auto it = observers.find(evt);
     if (it == observers.end()) {
@@ -15,6 +16,7 @@ void MsgMgr::Regist(std::string_view evt, std::string_view evtType, MsgCallback 
 }
 
 void MsgMgr::UnRegist(std::string_view evt, std::string_view evtType, const MsgCallback& callback) {
+    routes_.invalidate();
     auto& observers = mActionDic.mutate();
     auto it = observers.find(evt);
     if (it != observers.end()) {
@@ -23,14 +25,26 @@ void MsgMgr::UnRegist(std::string_view evt, std::string_view evtType, const MsgC
 }
 
 void MsgMgr::Notify(std::string_view evt, std::string_view evtType, const MsgParams* param) {
-    auto it = mActionDic->find(evt);
-    if (it != mActionDic->end()) {
-        it->second.Notify(evtType, param);
+    if (const MsgCallbackList* list = routes_.find(evt, evtType)) {
+        list->Invoke(param);
+        return;
     }
+    auto observer = mActionDic->find(evt);
+    if (observer == mActionDic->end()) {
+        return;
+    }
+    const auto& lists = observer->second.mActionDic.get();
+    auto entry = lists.find(evtType);
+    if (entry == lists.end()) {
+        return;
+    }
+    routes_.remember(observer->first, entry->first, entry->second);
+    entry->second.Invoke(param);
 }
 
 void MsgMgr::Dispose() {
     // Publications under way keep their own snapshots of the lists they are calling.
+    routes_.invalidate();
     mActionDic.mutate().clear();
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/SubModule.h"
 #include "core/TypeName.h"
+#include "events/MsgRouteCache.h"
 #include "events/Observer.h"
 
 #include <concepts>
@@ -68,6 +69,10 @@ public:
 private:
     friend class Singleton<MsgMgr>;
     MsgMgr() = default;
+
+    // Publications go straight to the list of a key met before; every change to the
+    // subscriptions forgets the routes.
+    MsgRouteCache routes_;
 };
 
 } // namespace lumenkite
