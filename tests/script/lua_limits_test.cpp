@@ -111,6 +111,15 @@ TEST_F(ScriptLimitsTest, GameScriptsGetTheSafeLibrariesAndToolsTheFullOnes) {
     )"),
               "");
 
+    ASSERT_EQ(run("dumped = string.dump(function() return 5 end)"), "");
+    lua_State* L = LuaMgr::Instance()->mLuaenv->state();
+    lua_getglobal(L, "dumped");
+    script("Assets/LuaScripts/Compiled.lua", std::string(lua_tostring(L, -1), lua_rawlen(L, -1)));
+    lua_pop(L, 1);
+    EXPECT_NE(run("require 'Assets/LuaScripts/Compiled.lua'").find("binary chunk"),
+              std::string::npos)
+        << "required modules are text too";
+
     LuaMgr::Instance()->Dispose();
     LuaMgr::Limits.fullLibraries = true; // "scripts": {"fullLibraries": true}, for tools
     host("");

@@ -110,7 +110,10 @@ int LuaEnv::searchModule(lua_State* L) {
     }
     const std::string& text = *bytes;
     std::string chunkName = "@" + name;
-    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != LUA_OK) {
+    // Game scripts are text: a binary chunk is unchecked bytecode that can break the machine.
+    const EnvCore* core = envOf(L);
+    const char* mode = core != nullptr && core->limits.fullLibraries ? "bt" : "t";
+    if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), mode) != LUA_OK) {
         return lua_error(L); // the syntax error, naming the module
     }
     lua_pushstring(L, name.c_str());

@@ -1,0 +1,1 @@
+local s = string.dump(function() return 1 end) local f, e = load(s) assert(not f) return require("Assets/LuaScripts/Other.lua")
