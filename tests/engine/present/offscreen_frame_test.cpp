@@ -5,11 +5,14 @@
 #include "OffscreenFixture.h"
 #include "engine/assets/Picture.h"
 #include "engine/assets/Sprite.h"
+#include "engine/filesystem/FileIO.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/MeshGraphic.h"
 
 #include <SDL_image.h>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace lk::test {
 namespace {
@@ -204,7 +207,30 @@ TEST_F(FrameTest, SavedPngHoldsTheLastFrame) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     std::filesystem::remove(file);
-    EXPECT_FALSE(target->savePng("/nonexistent-folder/frame.png")) << "an unwritable path fails";
+    EXPECT_FALSE(target->savePng("/proc/frame.png")) << "an unwritable path fails";
+}
+
+TEST_F(FrameTest, AShortWriteFailsAndLeavesThePreviousPictureWhole) {
+    open();
+    frames(1);
+    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "frame_full.png";
+    ASSERT_TRUE(target->savePng(file));
+    auto before = fs::readFile(file);
+    ASSERT_TRUE(before);
+    // A file size limit makes writes stop part-way, as a full disk does (EFBIG, even for root).
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Result<void> result = target->savePng(file); // reported success with a cut-off file before
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find(file.string()), std::string::npos) << result.error();
+    EXPECT_EQ(fs::readFile(file).value(), *before);
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "engine/present/offscreen/OffscreenPresenter.h"
 
+#include "engine/filesystem/FileIO.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -43,20 +46,66 @@ void OffscreenPresenter::drawFrame() {
     SDL_RenderFlush(renderer_); // SDL queues drawing until asked
 }
 
-Result<void> OffscreenPresenter::savePng(const std::filesystem::path& file) const {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    if (IMG_SavePNG(surface_, temporary.string().c_str()) != 0) {
-        std::string reason = IMG_GetError();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Error{"could not write " + file.string() + ": " + reason};
+namespace {
+
+// An SDL stream that collects what is written to it, so a picture can be encoded in memory and
+// then written to its file with one atomic replacement.
+struct MemoryStream {
+    std::string bytes;
+    std::size_t at = 0;
+};
+
+SDL_RWops* openMemoryStream(MemoryStream& stream) {
+    SDL_RWops* ops = SDL_AllocRW();
+    if (ops == nullptr) {
+        return nullptr;
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return Error{"could not write " + file.string() + ": " + ec.message()};
+    ops->hidden.unknown.data1 = &stream;
+    ops->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<MemoryStream*>(rw->hidden.unknown.data1)->bytes.size());
+    };
+    ops->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+        Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                              : static_cast<Sint64>(m->bytes.size());
+        if (base + offset < 0) {
+            return SDL_SetError("seek before the start");
+        }
+        m->at = static_cast<std::size_t>(base + offset);
+        return static_cast<Sint64>(m->at);
+    };
+    ops->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    ops->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+        std::size_t n = size * count;
+        if (m->bytes.size() < m->at + n) {
+            m->bytes.resize(m->at + n);
+        }
+        std::memcpy(m->bytes.data() + m->at, data, n);
+        m->at += n;
+        return count;
+    };
+    ops->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return ops;
+}
+
+} // namespace
+
+Result<void> OffscreenPresenter::savePng(const std::filesystem::path& file) const {
+    // Encoded in memory first: the old file is replaced only by a complete new one, and a disk
+    // that fills up part-way is reported instead of leaving a cut-off picture.
+    MemoryStream png;
+    SDL_RWops* stream = openMemoryStream(png);
+    if (stream == nullptr || IMG_SavePNG_RW(surface_, stream, /*freedst=*/1) != 0) {
+        return Error{"could not write " + file.string() + ": " + IMG_GetError()};
+    }
+    if (Result<void> written = fs::writeFileAtomic(file, png.bytes); !written) {
+        return Error{"could not write " + file.string() + ": " + written.error()};
     }
     return {};
 }
