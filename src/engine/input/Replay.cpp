@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fmt/format.h>
 #include <optional>
 
@@ -51,10 +52,12 @@ Result<std::vector<std::string>> splitWords(std::string_view line) {
     return words;
 }
 
+// A finite number that a float can hold: from_chars also reads "nan", "inf" and "infinity",
+// and 1e39 would become an infinite float.
 std::optional<double> parseNumber(const std::string& s) {
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) {
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(static_cast<float>(v))) {
         return std::nullopt;
     }
     return v;

@@ -67,6 +67,11 @@ TEST(ReplayParseTest, BadLinesNameTheLineAndTheProblem) {
              Case{"\n\n3 mouse move 1", "r.replay:3: expected x and y"},
              Case{"1 mouse down thumb", "unknown mouse button 'thumb'"},
              Case{"1 click a b", "x and y must be numbers"},
+             // Read as positions before, like any finite number.
+             Case{"1 click nan 1", "x and y must be numbers, not 'nan' '1'"},
+             Case{"1 mouse move 1 inf", "x and y must be numbers"},
+             Case{"1 touch began 0 -infinity 2", "x and y must be numbers"},
+             Case{"1 click 1e39 0", "x and y must be numbers"},
              Case{"1 touch began 99 1 1", "a finger is a number from 0 to 63"},
              Case{"1 touch hover 0 1 1", "unknown touch phase 'hover'"},
              Case{"1 text \"open", "a quoted text is not closed"},
