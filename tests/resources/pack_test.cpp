@@ -1,4 +1,5 @@
 #include "engine/assets/RecordAsset.h"
+#include "engine/bundle/BundleContent.h"
 #include "engine/filesystem/FileIO.h"
 #include "resources/AssetUtility.h"
 #include "resources/Manifest.h"
@@ -201,10 +202,18 @@ TEST_F(PackTest, RefusesBadContentAndWritesNothing) {
         {"no layout", "ProjectSettings/project.json", R"({"name":"x"})", "has no bundle layout"},
         {"malformed atlas", "Assets/AssetBundle/Atlas/ui.spriteatlas",
          "{\"pictures\":", "Assets/AssetBundle/Atlas/ui.spriteatlas: not well-formed JSON"},
+        // Last: the big file would stay in the project for the cases after it.
+        {"asset larger than the loader takes", "Assets/Art/Shared/huge.png", "",
+         "Assets/Art/Shared/huge.png is 260 MiB, more than the loader takes for one asset (256 "
+         "MiB)"},
     };
     for (const Case& c : table) {
         SetUp();
         write(c.file, c.text);
+        if (c.file.ends_with("huge.png")) {
+            // Sparse: its size without its bytes. Packed with exit 0 before, then refused.
+            fs::resize_file(project.path() / c.file, lk::kMaxBundleEntryBytes + (4 << 20));
+        }
         auto report = pack::pack({});
         ASSERT_FALSE(report) << c.what;
         EXPECT_THAT(report.error(), HasSubstr(c.message)) << c.what;

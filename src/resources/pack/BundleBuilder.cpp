@@ -4,6 +4,7 @@
 #include "core/XmlHelper.h"
 #include "engine/app/Application.h"
 #include "engine/assets/RecordAsset.h"
+#include "engine/bundle/BundleContent.h"
 #include "engine/filesystem/FileIO.h"
 #include "resources/AssetUtility.h"
 #include "resources/VersionRecord.h"
@@ -169,6 +170,16 @@ lk::Result<BuildResult> buildBundles() {
     std::map<std::string, std::string> bytesByPath;
     for (const BundleContent& content : *contents) {
         for (const std::string& asset : content.assets) {
+            // The loader refuses larger entries, so such a bundle would be useless; checked
+            // before the file is read.
+            std::error_code ec;
+            if (std::uintmax_t size = fs::file_size(project / asset, ec);
+                !ec && size > lk::kMaxBundleEntryBytes) {
+                return lk::makeError("bundle \"" + content.spec->name + "\": " + asset + " is " +
+                                     std::to_string(size >> 20) +
+                                     " MiB, more than the loader takes for one asset (" +
+                                     std::to_string(lk::kMaxBundleEntryBytes >> 20) + " MiB)");
+            }
             auto bytes = lk::fs::readFile(project / asset);
             if (!bytes) {
                 return lk::makeError("bundle \"" + content.spec->name + "\": " + bytes.error());
