@@ -72,18 +72,30 @@ struct PackedProject {
     void makeCurrent() { lk::app::Application::setCurrent(app.get()); }
 };
 
+// The project and the bundle-backed ResMgr that the ResMgr benchmarks share. Made once and
+// never reset: the runner may interleave the benchmarks' runs (random interleaving, repetitions),
+// and a reset by one benchmark would delete the singleton another still holds.
+struct BundleResources {
+    PackedProject project;
+    lumenkite::ResMgr* res = nullptr;
+
+    BundleResources() {
+        project.makeCurrent();
+        lumenkite::ResMgr::ResetForTesting();
+        res = lumenkite::ResMgr::Instance();
+        res->mResLoader = std::make_unique<lumenkite::ABLoader>();
+    }
+};
+
 lumenkite::ResMgr& bundleResMgr() {
-    lumenkite::ResMgr::ResetForTesting();
-    lumenkite::ResMgr& res = *lumenkite::ResMgr::Instance();
-    res.mResLoader = std::make_unique<lumenkite::ABLoader>();
-    return res;
+    static BundleResources shared;
+    shared.project.makeCurrent();
+    return *shared.res;
 }
 
 // The same asset again and again: the bundle is open and keeps the asset it handed out.
 void BM_ResMgrLoadAsset_OpenBundle_SameAsset(benchmark::State& state) {
-    static PackedProject project;
-    project.makeCurrent();
-    static lumenkite::ResMgr& res = bundleResMgr();
+    lumenkite::ResMgr& res = bundleResMgr();
     std::string path = textPath(7);
     benchmark::DoNotOptimize(res.LoadAsset<lk::TextAsset>(path));
     for (auto _ : state) {
@@ -95,9 +107,7 @@ BENCHMARK(BM_ResMgrLoadAsset_OpenBundle_SameAsset);
 
 // A different asset each time: every load reads and decompresses its entry of the open bundle.
 void BM_ResMgrLoadAsset_OpenBundle_NewAsset(benchmark::State& state) {
-    static PackedProject project;
-    project.makeCurrent();
-    static lumenkite::ResMgr& res = bundleResMgr();
+    lumenkite::ResMgr& res = bundleResMgr();
     int next = 0;
     benchmark::DoNotOptimize(res.LoadAsset<lk::TextAsset>(textPath(0)));
     for (auto _ : state) {
@@ -225,7 +235,12 @@ void BM_ABLoaderCleanTick(benchmark::State& state) {
     for (auto _ : state) {
         loader.Clean();
     }
-    state.counters["loaded"] = static_cast<double>(lk::AssetBundle::allLoadedAssetBundles().size());
+    // This loader's loaded bundles only: other benchmarks' bundles may be open as well.
+    int loaded = 0;
+    for (const auto& entity : loader.mAbDic) {
+        loaded += entity->IsLoaded() ? 1 : 0;
+    }
+    state.counters["loaded"] = loaded;
     loader.Dispose();
 }
 BENCHMARK(BM_ABLoaderCleanTick)->Arg(200)->Arg(2000)->Arg(20000);
