@@ -16,6 +16,7 @@
 #include "engine/present/sdl/WindowPresenter.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
+#include "resources/SceneAssetResolver.h"
 #include "resources/loaders/EditorLoader.h"
 #include "script/LuaMgr.h"
 #include "script/bridge/LuaWatchdog.h"
@@ -185,6 +186,7 @@ int run(RunOptions options) {
     registerSystemClasses();
     lk::ResourceStore resources(settings->folder);
     lk::ResourceStore::setCurrent(&resources);
+    SceneAssetResolver sceneAssets; // outlives the player, which owns the scene sources
 
     std::unique_ptr<lk::Clock> clock;
     if (options.fixedDt > 0) {
@@ -226,7 +228,7 @@ int run(RunOptions options) {
     } scriptPreferencesGuard;
 
     std::filesystem::path sceneFolder = settings->folder / "Assets" / "Scenes";
-    lk::registerSceneFolder(player.scenes(), sceneFolder);
+    lk::registerSceneFolder(player.scenes(), sceneFolder, &sceneAssets);
     for (const std::string& name : settings->scenes) {
         if (!player.scenes().hasScene(name)) {
             return fail("scene '" + name + "' of the scene list has no file in " +

@@ -38,6 +38,8 @@ public:
 
     // The instance, created on first access; null when creation failed (already logged).
     static T* Instance();
+    // The instance when it has been created, else null; never creates one.
+    static T* ExistingInstance() { return instance; }
 
     // For tests only: destroys the instance so that the next access creates a fresh one. The
     // product never calls this; its singletons live as long as the process.

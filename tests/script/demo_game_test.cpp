@@ -13,6 +13,7 @@
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
+#include "resources/SceneAssetResolver.h"
 #include "script/LuaMgr.h"
 #include "tables/TableMgr.h"
 
@@ -55,6 +56,7 @@ protected:
     lk::log::Capture logs;
     lk::app::Application app;
     lk::ResourceStore resources;
+    SceneAssetResolver sceneAssets; // as the host reads scenes
     std::unique_ptr<lk::Player> player =
         std::make_unique<lk::Player>(std::make_unique<lk::SimulatedClock>(0.0166));
 };
@@ -65,7 +67,7 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
     auto events = lk::parseReplay(*text, "place-tower.replay");
     ASSERT_TRUE(events) << events.error();
     lk::ReplayPlayer replay(*player, std::move(*events));
-    lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes");
+    lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes", &sceneAssets);
     ASSERT_NE(player->scenes().loadScene("Splash"), nullptr);
     player->run(600);
 
@@ -88,7 +90,7 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
 
 // Nobody builds a tower: the base falls in the second turn, and the game stays lost.
 TEST_F(DemoGameTest, WithoutTowersTheBaseFallsAndTheGameStaysLost) {
-    lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes");
+    lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes", &sceneAssets);
     ASSERT_NE(player->scenes().loadScene("Splash"), nullptr);
     player->run(1500);
 

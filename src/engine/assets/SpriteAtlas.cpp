@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -203,8 +204,30 @@ std::shared_ptr<SpriteAtlas> buildSpriteAtlas(const AtlasDescriptor& atlas, std:
                 std::make_shared<Sprite>(s.name, assetPath, whole->picture(), s.rect, s.pivot));
         }
     }
-    return std::make_shared<SpriteAtlas>(std::move(assetPath), std::move(sprites),
-                                         std::move(paths));
+    auto built =
+        std::make_shared<SpriteAtlas>(std::move(assetPath), std::move(sprites), std::move(paths));
+    SpriteAtlasRequests::noteLoaded(built);
+    return built;
+}
+
+std::optional<AtlasSpriteName> parseAtlasSpriteReference(std::string_view text) {
+    if (!text.starts_with(kAtlasSpritePrefix)) {
+        return std::nullopt;
+    }
+    text.remove_prefix(kAtlasSpritePrefix.size());
+    const std::size_t slash = text.find('/');
+    if (slash == 0 || slash == std::string_view::npos || slash + 1 == text.size()) {
+        return std::nullopt;
+    }
+    return AtlasSpriteName{std::string(text.substr(0, slash)), std::string(text.substr(slash + 1))};
+}
+
+std::optional<std::string> atlasSpriteReference(const Sprite& sprite) {
+    const std::filesystem::path path(sprite.assetPath());
+    if (path.extension() != ".spriteatlas") {
+        return std::nullopt;
+    }
+    return std::string(kAtlasSpritePrefix) + path.stem().string() + "/" + sprite.name();
 }
 
 namespace {
@@ -236,6 +259,68 @@ bool SpriteAtlasRequests::request(const std::string& atlasName, const Callback& 
         r.handler(atlasName, deliver);
     }
     return !snapshot.empty();
+}
+
+namespace {
+// Loaded atlases by name, held weakly. Atlases may be built where a bundle or store decodes
+// them, so the list is locked.
+struct LoadedAtlases {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::weak_ptr<SpriteAtlas>>> atlases;
+};
+LoadedAtlases& loadedAtlases() {
+    static LoadedAtlases list;
+    return list;
+}
+} // namespace
+
+void SpriteAtlasRequests::noteLoaded(const std::shared_ptr<SpriteAtlas>& atlas) {
+    if (!atlas) {
+        return;
+    }
+    LoadedAtlases& list = loadedAtlases();
+    std::lock_guard lock(list.mutex);
+    std::erase_if(list.atlases, [](const auto& entry) { return entry.second.expired(); });
+    list.atlases.emplace_back(atlas->name(), atlas);
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlasRequests::loaded(std::string_view atlasName) {
+    LoadedAtlases& list = loadedAtlases();
+    std::lock_guard lock(list.mutex);
+    for (auto it = list.atlases.rbegin(); it != list.atlases.rend(); ++it) {
+        if (it->first != atlasName) {
+            continue;
+        }
+        std::shared_ptr<SpriteAtlas> atlas = it->second.lock();
+        if (atlas && !atlas->isDestroying()) { // an unloaded atlas has no sprites any more
+            return atlas;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Sprite> SpriteAtlasRequests::findSprite(const std::string& atlasName,
+                                                        const std::string& spriteName) {
+    std::shared_ptr<SpriteAtlas> atlas = loaded(atlasName);
+    if (!atlas) {
+        const bool handled = request(atlasName, [&atlas](std::shared_ptr<SpriteAtlas> delivered) {
+            if (delivered && !atlas) {
+                atlas = std::move(delivered);
+            }
+        });
+        if (!atlas) {
+            log::warning("Sprite atlas '{}' is not loaded and {}", atlasName,
+                         handled ? "the atlas request delivered none"
+                                 : "nothing answers atlas requests");
+            return nullptr;
+        }
+        noteLoaded(atlas);
+    }
+    std::shared_ptr<Sprite> sprite = atlas->sprite(spriteName);
+    if (!sprite) {
+        log::warning("Sprite atlas '{}' has no sprite '{}'", atlasName, spriteName);
+    }
+    return sprite;
 }
 
 } // namespace lk

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,22 @@ std::string writeAtlasDescriptor(const AtlasDescriptor& atlas);
 std::shared_ptr<SpriteAtlas> buildSpriteAtlas(const AtlasDescriptor& atlas, std::string assetPath,
                                               AssetResolver* pictures);
 
-// The atlas-request event.
+// How content files name a sprite of an atlas: "atlas:" + the atlas's name (its file name
+// without ".spriteatlas") + "/" + the sprite's name, e.g. "atlas:ui_common/btn". The atlas is
+// found by name when the file is read (SpriteAtlasRequests::findSprite), so content does not
+// say where the atlas lives, and packing does not follow the reference.
+inline constexpr std::string_view kAtlasSpritePrefix = "atlas:";
+struct AtlasSpriteName {
+    std::string atlas;
+    std::string sprite;
+};
+// The parts of "atlas:NAME/SPRITE" (split at the first '/'; both parts non-empty), or none.
+std::optional<AtlasSpriteName> parseAtlasSpriteReference(std::string_view text);
+// The reference of a sprite taken from an atlas (its asset path is the atlas's), or none for a
+// sprite of its own picture.
+std::optional<std::string> atlasSpriteReference(const Sprite& sprite);
+
+// The atlas-request event, and the atlases the engine knows to be loaded.
 class SpriteAtlasRequests {
 public:
     using Callback = std::function<void(std::shared_ptr<SpriteAtlas>)>;
@@ -90,6 +106,19 @@ public:
     // Asks the handlers for the atlas `atlasName`; each may deliver it (or none) through
     // `deliver`. Returns false when nobody handles atlas requests.
     static bool request(const std::string& atlasName, const Callback& deliver);
+
+    // Records a loaded atlas under its name (weakly: it stays loaded only while held). Atlas
+    // files read by buildSpriteAtlas are recorded; atlases made in code may be.
+    static void noteLoaded(const std::shared_ptr<SpriteAtlas>& atlas);
+    // The loaded atlas of that name still held by someone (the one recorded last), or null.
+    static std::shared_ptr<SpriteAtlas> loaded(std::string_view atlasName);
+
+    // The sprite `spriteName` of the atlas `atlasName`: taken from the loaded atlas of that
+    // name, or, when no loaded content provides the atlas, from the atlas the request handlers
+    // deliver during the call (which is recorded as loaded). Null, with a warning, when there is
+    // no such atlas or it has no such sprite. Main thread.
+    static std::shared_ptr<Sprite> findSprite(const std::string& atlasName,
+                                              const std::string& spriteName);
 };
 
 } // namespace lk

@@ -1,5 +1,6 @@
 #include "engine/serialize/ValueReader.h"
 
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Object.h"
@@ -390,7 +391,15 @@ std::shared_ptr<Asset> ValueReader::resolve(const std::string& assetPath, const 
     auto key = std::make_pair(assetPath, &cls);
     auto it = assetCache_.find(key);
     if (it == assetCache_.end()) {
-        it = assetCache_.emplace(key, assets_->resolve(assetPath, cls)).first;
+        std::shared_ptr<Asset> found;
+        if (std::optional<AtlasSpriteName> inAtlas = parseAtlasSpriteReference(assetPath)) {
+            // A sprite of an atlas, found by the atlas's name (raising the atlas request when
+            // no loaded content provides the atlas), not through the asset stores.
+            found = SpriteAtlasRequests::findSprite(inAtlas->atlas, inAtlas->sprite);
+        } else {
+            found = assets_->resolve(assetPath, cls);
+        }
+        it = assetCache_.emplace(key, std::move(found)).first;
     }
     return it->second;
 }
@@ -410,7 +419,7 @@ bool ValueReader::readAssetRef(const TypeDesc& type, void* dst, const SceneJson&
                                 describeJson(value)));
     }
     const auto& assetPath = value.get_ref<const std::string&>();
-    if (assets_ == nullptr) {
+    if (assets_ == nullptr && !parseAtlasSpriteReference(assetPath)) {
         if (dst == nullptr) {
             report_.warning(
                 path, fmt::format("no asset resolver: asset '{}' reads as absent", assetPath));

@@ -1,6 +1,7 @@
 #include "engine/serialize/ValueWriter.h"
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/log/Log.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
@@ -161,6 +162,11 @@ SceneJson ValueWriter::write(const TypeDesc& type, const void* src, const std::s
         std::shared_ptr<Asset> asset = type.assetRef.get(src);
         if (!asset) {
             return nullptr;
+        }
+        if (const auto* sprite = dynamic_cast<const Sprite*>(asset.get())) {
+            if (std::optional<std::string> reference = atlasSpriteReference(*sprite)) {
+                return *reference; // found again by the atlas's name when read
+            }
         }
         if (asset->assetPath().empty()) {
             log::warning("{}: {}: the asset '{}' has no asset path; written as null", source_, path,

@@ -1,0 +1,1 @@
+-- The entry script of the scene-assets fixture: nothing to run.
