@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Wall time and peak memory of `lumenkite pack` on a generated project of N files (default
 # 2000): tables, templates that refer to tables and pictures, and pictures, in 20 bundles.
-#   bench/pack_project.sh [FILES] [LUMENKITE]
-# LUMENKITE defaults to the optimised build of scripts/bench (build/bench).
+#   bench/pack_project.sh [FILES] [LUMENKITE] [PICTURE_KIB]
+# LUMENKITE defaults to the optimised build of scripts/bench (build/bench). With PICTURE_KIB
+# every tenth file is a picture of that many KiB of random bytes (large files) instead of a
+# small PNG.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 files=${1:-2000}
 lumenkite=${2:-$root/build/bench/apps/lumenkite/lumenkite}
+picture_kib=${3:-}
 if [ ! -x "$lumenkite" ]; then
   echo "no lumenkite at $lumenkite: run scripts/bench first, or name the binary" >&2
   exit 2
@@ -30,7 +33,8 @@ for i in $(seq 0 $((files - 1))); do
   dir="$project/Assets/AssetBundle/Part$b"
   mkdir -p "$dir"
   case $((i % 10)) in
-    0) cp "$picture" "$dir/pic$i.png" ;;
+    0) if [ -n "$picture_kib" ]; then head -c "$((picture_kib * 1024))" /dev/urandom > "$dir/pic$i.png"
+       else cp "$picture" "$dir/pic$i.png"; fi ;;
     1|2)
       # Templates of the first ten bundles refer to a table of a later bundle and to a picture
       # of Part10; the others to a table of their own bundle: dependencies without a cycle.

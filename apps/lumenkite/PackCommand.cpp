@@ -1,6 +1,9 @@
 #include "PackCommand.h"
 
 #include "CliConventions.h"
+#include "ContentCheck.h"
+#include "ProgressLine.h"
+#include "ProjectSettings.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
 #include "engine/serialize/EngineClasses.h"
@@ -8,6 +11,7 @@
 #include "resources/pack/BundleBuilder.h"
 #include "resources/pack/ServerFolder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,6 +24,7 @@ struct PackCommandOptions {
     std::string project = LK_DEMO_PROJECT;
     std::string platform = "android";
     bool noInstall = false;
+    bool noCheck = false;
     std::string userDataFolder;
     std::string serverDir;
 };
@@ -34,15 +39,55 @@ int refuse(const std::string& message) {
     return cli::report("pack", message, cli::CannotStart);
 }
 
-std::string sizeText(std::uintmax_t bytes) {
-    char text[32];
-    if (bytes < 10 * 1024) {
-        std::snprintf(text, sizeof text, "%ju B", bytes);
-    } else {
-        std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / 1024.0);
+// On a terminal one progress line redrawn in place (files read, then bundles written, with
+// bytes); elsewhere (logs, CI) a plain line when the reading is done and one per bundle.
+class PackProgressDisplay {
+public:
+    PackProgressDisplay() : line_(stdout), start_(std::chrono::steady_clock::now()) {}
+
+    void operator()(const pack::PackProgress& p) {
+        if (p.stage == pack::PackProgress::Stage::Reading) {
+            const bool last = p.filesRead == p.filesTotal;
+            line_.show(static_cast<double>(p.bytesRead), static_cast<double>(p.bytesTotal),
+                       rate(p.bytesRead),
+                       "reading " + std::to_string(p.filesRead) + " of " +
+                           std::to_string(p.filesTotal) + " files",
+                       last);
+            if (last) {
+                line_.clear();
+                line_.print("read " + std::to_string(p.filesRead) + " files, " +
+                            byteText(static_cast<double>(p.bytesRead)));
+                start_ = std::chrono::steady_clock::now();
+            }
+            return;
+        }
+        const pack::BuiltBundle& b = *p.bundle;
+        char text[512];
+        std::snprintf(text, sizeof text, "%-40s %10s  %zu asset%s  (%s)", b.bundleName.c_str(),
+                      byteText(static_cast<double>(b.size)).c_str(), b.assetCount,
+                      b.assetCount == 1 ? "" : "s", b.name.c_str());
+        line_.print(text);
+        if (p.bundlesWritten < p.bundlesTotal) {
+            line_.show(static_cast<double>(p.bytesPacked), static_cast<double>(p.bytesTotal),
+                       rate(p.bytesPacked),
+                       "writing bundle " + std::to_string(p.bundlesWritten + 1) + " of " +
+                           std::to_string(p.bundlesTotal),
+                       true);
+        } else {
+            line_.clear();
+        }
     }
-    return text;
-}
+
+private:
+    double rate(std::uintmax_t bytes) const {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        return seconds > 0 ? static_cast<double>(bytes) / seconds : 0;
+    }
+
+    ProgressLine line_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 int runPack(const PackCommandOptions& options) {
     auto platform = lk::app::parsePlatform(options.platform);
@@ -55,6 +100,9 @@ int runPack(const PackCommandOptions& options) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.project, ec)) {
         return refuse("no project folder at " + options.project);
+    }
+    if (auto settings = ProjectSettings::load(options.project); !settings) {
+        return fail(settings.error());
     }
     lk::app::Application app(options.project, *platform);
     if (!options.userDataFolder.empty()) {
@@ -76,7 +124,14 @@ int runPack(const PackCommandOptions& options) {
     lk::registerEngineClasses();
     registerSystemClasses();
 
-    auto report = pack::pack({.install = !options.noInstall});
+    PackProgressDisplay display;
+    pack::PackOptions packOptions;
+    packOptions.install = !options.noInstall;
+    if (!options.noCheck) {
+        packOptions.check = checkContentFile;
+    }
+    packOptions.progress = [&display](const pack::PackProgress& p) { display(p); };
+    auto report = pack::pack(packOptions);
     std::optional<lk::Result<pack::ServerFolderReport>> served;
     if (report && !options.serverDir.empty()) {
         served = pack::writeServerFolder(report->build, options.serverDir,
@@ -89,14 +144,11 @@ int runPack(const PackCommandOptions& options) {
     std::uintmax_t total = 0;
     std::size_t assets = 0;
     for (const pack::BuiltBundle& bundle : report->build.bundles) {
-        std::printf("%-40s %10s  %zu asset%s  (%s)\n", bundle.bundleName.c_str(),
-                    sizeText(bundle.bytes.size()).c_str(), bundle.assetCount,
-                    bundle.assetCount == 1 ? "" : "s", bundle.name.c_str());
-        total += bundle.bytes.size();
+        total += bundle.size;
         assets += bundle.assetCount;
     }
     std::printf("%zu bundles, %zu assets, %s in %s\n", report->build.bundles.size(), assets,
-                sizeText(total).c_str(), report->outputFolder.c_str());
+                byteText(static_cast<double>(total)).c_str(), report->outputFolder.c_str());
     for (const std::string& removed : report->removed) {
         std::printf("removed stale bundle %s\n", removed.c_str());
     }
@@ -122,8 +174,11 @@ void addPackCommand(CLI::App& app) {
     auto options = std::make_shared<PackCommandOptions>();
     CLI::App* cmd = app.add_subcommand(
         "pack",
-        "Build a project's asset bundles, bundle manifest and Version.xml from the \"bundles\" "
-        "layout in ProjectSettings/project.json (docs/content-pipeline.md)");
+        "Check a project's content, then build its asset bundles, bundle manifest and "
+        "Version.xml from the \"bundles\" layout in ProjectSettings/project.json "
+        "(docs/content-pipeline.md). Every problem found is listed as file:line and nothing is "
+        "written. The packaged and the per-user bundle folders switch to the new set as a "
+        "whole: an interrupted pack leaves the old set.");
     cmd->add_option("project", options->project,
                     "Content project folder (default: the demo project)")
         ->capture_default_str();
@@ -134,9 +189,12 @@ void addPackCommand(CLI::App& app) {
     cmd->add_flag("--no-install", options->noInstall,
                   "Do not copy the bundles and Version.xml into the per-user bundle folder "
                   "(as a device's first start would)");
+    cmd->add_flag("--no-check", options->noCheck,
+                  "Pack without checking the content first (by default Lua scripts must "
+                  "compile, level files read as levels and JSON files parse)");
     cmd->add_option("--user-data", options->userDataFolder,
                     "Per-user data folder to install into (default: "
-                    "$XDG_DATA_HOME/lumenkite/<project>)");
+                    "$XDG_DATA_HOME/lumenkite/<project id>)");
     cmd->add_option("--server-dir", options->serverDir,
                     "Also lay out what a content server serves for `lumenkite update`: the "
                     "bundles and Version.xml in DIR/<Platform>/ (docs/content-update.md)");

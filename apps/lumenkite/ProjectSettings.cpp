@@ -1,5 +1,6 @@
 #include "ProjectSettings.h"
 
+#include "engine/app/ProjectIdentity.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/text/JsonDocument.h"
 
@@ -81,6 +82,17 @@ lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& f
                 ": \"contentServer\" must be a string (an http:// or https:// URL)");
         }
         settings.contentServer = it->get<std::string>();
+    }
+    settings.projectId = lk::app::derivedProjectId(folder);
+    if (auto it = json.find("projectId"); it != json.end()) {
+        if (!it->is_string()) {
+            return lk::makeError(file.string() + ": \"projectId\" must be a string");
+        }
+        if (std::string problem = lk::app::projectIdProblem(it->get_ref<const std::string&>());
+            !problem.empty()) {
+            return lk::makeError(file.string() + ": \"projectId\": " + problem);
+        }
+        settings.projectId = it->get<std::string>();
     }
     if (auto it = json.find("scenes"); it != json.end()) {
         if (!it->is_array()) {

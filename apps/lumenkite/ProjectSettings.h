@@ -13,6 +13,7 @@ namespace lumenkite {
 struct ProjectSettings {
     std::filesystem::path folder;
     std::string name;                // shown in logs; defaults to the folder's name
+    std::string projectId;           // keys the per-user folder (engine/app/ProjectIdentity.h)
     std::vector<std::string> scenes; // scene list: the first is loaded at start-up
     std::string contentServer;       // the content update's server address; empty: none
     // "scripts": the watchdog, memory limit and libraries of the game scripts.

@@ -1,5 +1,6 @@
 #include "RunCommand.h"
 
+#include "BundleFreshness.h"
 #include "CliConventions.h"
 #include "ProjectSettings.h"
 #include "core/ProjectSetting.h"
@@ -181,6 +182,11 @@ int run(RunOptions options) {
         app.setScreenSize(*size);
     }
     lk::app::Application::setCurrent(&app);
+    if (ProjectSetting::LoaderTypeOverride == std::optional(ResLoaderType::Assetbundle)) {
+        if (std::optional<std::string> stale = installedBundlesWarning()) {
+            lk::log::warning("{}", *stale);
+        }
+    }
 
     lk::registerEngineClasses();
     registerSystemClasses();

@@ -3,6 +3,7 @@
 #include "core/CommonTools.h"
 #include "core/Tools.h"
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/StaleTempFiles.h"
 #include "engine/log/Log.h"
 #include "engine/text/Utf8.h"
 
@@ -87,6 +88,8 @@ lk::Result<void> LevelFile::Save(const std::filesystem::path& projectFolder, con
         return lk::makeError(fmt::format("level {} could not be serialized; {} is unchanged",
                                          level.mLevelId, path.string()));
     }
+    // The saver owns the level's folder: saves killed half-way leave temporary files there.
+    lk::fs::removeStaleTempFiles(path.parent_path());
     lk::Result<void> written = lk::fs::writeFileAtomic(path, *text);
     if (!written) {
         return lk::makeError(

@@ -58,8 +58,13 @@ protected:
         ASSERT_TRUE(lk::fs::writeFileAtomic(project.path() / relative, text));
     }
 
+    // The bytes of a bundle built into `built`.
+    std::string bytesOf(const pack::BuiltBundle& bundle) {
+        return lk::fs::readFile(built.path() / bundle.bundleName).valueOr("");
+    }
+
     std::map<std::string, std::string> entriesOf(const pack::BuiltBundle& bundle) {
-        auto entries = pack::readZip(bundle.bytes);
+        auto entries = pack::readZip(bytesOf(bundle));
         EXPECT_TRUE(entries) << (entries ? "" : entries.error());
         std::map<std::string, std::string> byName;
         if (entries) {
@@ -72,15 +77,22 @@ protected:
 
     test::TempFolder project;
     test::TempFolder user;
+    test::TempFolder built; // where buildBundles writes
     test::RunningApp running{project.path(), lk::app::Platform::Android, user.path()};
 };
+
+pack::PackOptions noInstall() {
+    pack::PackOptions options;
+    options.install = false;
+    return options;
+}
 
 std::string name(const char* layoutName) {
     return AssetUtility::BundleNameFormat(layoutName);
 }
 
 TEST_F(PackTest, BuildsBundlesWithTheirDependencies) {
-    auto build = pack::buildBundles();
+    auto build = pack::buildBundles(built.path());
     ASSERT_TRUE(build) << build.error();
     const Manifest& manifest = *build->manifest;
     EXPECT_THAT(manifest.GetAllAssetBundles(),
@@ -106,13 +118,15 @@ TEST_F(PackTest, BuildsBundlesWithTheirDependencies) {
                                 R"(","assets":["Assets/Art/UI/btn.png",)"
                                 R"("Assets/AssetBundle/Atlas/ui.spriteatlas"]})");
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(manifest.mBundles[i].hash, AssetUtility::BytesFormatToMD5(std::as_bytes(
-                                                 std::span(build->bundles[i].bytes))));
+        const std::string bytes = bytesOf(build->bundles[i]);
+        EXPECT_EQ(manifest.mBundles[i].hash,
+                  AssetUtility::BytesFormatToMD5(std::as_bytes(std::span(bytes))));
+        EXPECT_EQ(build->bundles[i].size, bytes.size());
     }
 }
 
 TEST_F(PackTest, ManifestBundleHoldsTheStoredManifest) {
-    auto build = pack::buildBundles();
+    auto build = pack::buildBundles(built.path());
     ASSERT_TRUE(build) << build.error();
     const pack::BuiltBundle& last = build->bundles.back();
     EXPECT_EQ(last.bundleName, AssetUtility::ManifestBundleName());
@@ -138,30 +152,30 @@ TEST_F(PackTest, VersionRecordListsEveryBundle) {
     std::string expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<AseetBundle>\r\n";
     for (const pack::BuiltBundle& b : report->build.bundles) {
         expected += "    <BundleItem Name=\"" + b.bundleName + "\" Hash=\"" + b.hash +
-                    "\" Size=\"" + std::to_string(b.bytes.size()) + "\" />\r\n";
+                    "\" Size=\"" + std::to_string(b.size) + "\" />\r\n";
     }
     expected += "</AseetBundle>";
     EXPECT_EQ(*text, expected);
     // Installed as a device's first start would find it.
     EXPECT_EQ(lk::fs::readFile(AssetUtility::VersionInputPath()).valueOr(""), *text);
     for (const pack::BuiltBundle& b : report->build.bundles) {
-        EXPECT_EQ(
-            lk::fs::readFile(AssetUtility::AssetBundleOutPutPath() + b.bundleName).valueOr(""),
-            b.bytes);
+        const std::string packaged =
+            lk::fs::readFile(AssetUtility::AssetBundleOutPutPath() + b.bundleName).valueOr("");
+        EXPECT_EQ(AssetUtility::BytesFormatToMD5(std::as_bytes(std::span(packaged))), b.hash);
         EXPECT_EQ(lk::fs::readFile(AssetUtility::AssetBundleInputPath() + b.bundleName).valueOr(""),
-                  b.bytes);
+                  packaged);
     }
 }
 
 TEST_F(PackTest, RebuildIsByteIdenticalAndRemovesStaleBundles) {
-    ASSERT_TRUE(pack::pack({.install = false}));
+    ASSERT_TRUE(pack::pack(noInstall()));
     std::map<std::string, std::string> first;
     for (const fs::directory_entry& e :
          fs::directory_iterator(AssetUtility::AssetBundleOutPutPath())) {
         first[e.path().filename().string()] = lk::fs::readFile(e.path()).valueOr("");
     }
     write("StreamingAssets/AssetBundle/Android/old.bundle", "stale");
-    auto again = pack::pack({.install = false});
+    auto again = pack::pack(noInstall());
     ASSERT_TRUE(again) << again.error();
     EXPECT_THAT(again->removed, ElementsAre("old.bundle"));
     std::map<std::string, std::string> second;
@@ -170,7 +184,7 @@ TEST_F(PackTest, RebuildIsByteIdenticalAndRemovesStaleBundles) {
         second[e.path().filename().string()] = lk::fs::readFile(e.path()).valueOr("");
     }
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first.size(), 6u); // five bundles and Version.xml
+    EXPECT_EQ(first.size(), 7u); // five bundles, Version.xml and PackInfo.json
     EXPECT_FALSE(fs::exists(user.path() / "AssetBundle"));
 }
 

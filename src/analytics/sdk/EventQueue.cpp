@@ -2,6 +2,7 @@
 
 #include "analytics/sdk/EventQueueFile.h"
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/StaleTempFiles.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace stdfs = std::filesystem;
 
 EventQueue::EventQueue(stdfs::path file, std::size_t capacity)
     : file_(std::move(file)), capacity_(std::max<std::size_t>(capacity, 1)) {
+    if (!file_.empty()) {
+        lk::fs::removeStaleTempFiles(file_.parent_path()); // left by a queue write killed half-way
+    }
     load();
 }
 

@@ -1,11 +1,12 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/ProjectIdentity.h"
+
 #include <array>
 #include <cstdlib>
-#include <utility>
-
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lk::app {
 
@@ -13,15 +14,49 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr std::array<std::string_view, SystemLanguageCount> LanguageNames = {
-    "Afrikaans",  "Arabic",     "Basque",        "Belarusian", "Bulgarian",  "Catalan",
-    "Chinese",    "Czech",      "Danish",        "Dutch",      "English",    "Estonian",
-    "Faroese",    "Finnish",    "French",        "German",     "Greek",      "Hebrew",
-    "Hungarian",  "Icelandic",  "Indonesian",    "Italian",    "Japanese",   "Korean",
-    "Latvian",    "Lithuanian", "Norwegian",     "Polish",     "Portuguese", "Romanian",
-    "Russian",    "SerboCroatian", "Slovak",     "Slovenian",  "Spanish",    "Swedish",
-    "Thai",       "Turkish",    "Ukrainian",     "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+constexpr std::array<std::string_view, SystemLanguageCount> LanguageNames = {"Afrikaans",
+                                                                             "Arabic",
+                                                                             "Basque",
+                                                                             "Belarusian",
+                                                                             "Bulgarian",
+                                                                             "Catalan",
+                                                                             "Chinese",
+                                                                             "Czech",
+                                                                             "Danish",
+                                                                             "Dutch",
+                                                                             "English",
+                                                                             "Estonian",
+                                                                             "Faroese",
+                                                                             "Finnish",
+                                                                             "French",
+                                                                             "German",
+                                                                             "Greek",
+                                                                             "Hebrew",
+                                                                             "Hungarian",
+                                                                             "Icelandic",
+                                                                             "Indonesian",
+                                                                             "Italian",
+                                                                             "Japanese",
+                                                                             "Korean",
+                                                                             "Latvian",
+                                                                             "Lithuanian",
+                                                                             "Norwegian",
+                                                                             "Polish",
+                                                                             "Portuguese",
+                                                                             "Romanian",
+                                                                             "Russian",
+                                                                             "SerboCroatian",
+                                                                             "Slovak",
+                                                                             "Slovenian",
+                                                                             "Spanish",
+                                                                             "Swedish",
+                                                                             "Thai",
+                                                                             "Turkish",
+                                                                             "Ukrainian",
+                                                                             "Vietnamese",
+                                                                             "ChineseSimplified",
+                                                                             "ChineseTraditional",
+                                                                             "Unknown"};
 
 // ISO 639 codes (two letters, and the few three-letter or legacy ones in use) per language.
 struct CodeEntry {
@@ -29,33 +64,35 @@ struct CodeEntry {
     SystemLanguage language;
 };
 constexpr CodeEntry LanguageCodes[] = {
-    {"af", SystemLanguage::Afrikaans},  {"ar", SystemLanguage::Arabic},
-    {"eu", SystemLanguage::Basque},     {"be", SystemLanguage::Belarusian},
-    {"bg", SystemLanguage::Bulgarian},  {"ca", SystemLanguage::Catalan},
-    {"zh", SystemLanguage::Chinese},    {"cs", SystemLanguage::Czech},
-    {"da", SystemLanguage::Danish},     {"nl", SystemLanguage::Dutch},
-    {"en", SystemLanguage::English},    {"et", SystemLanguage::Estonian},
-    {"fo", SystemLanguage::Faroese},    {"fi", SystemLanguage::Finnish},
-    {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-    {"el", SystemLanguage::Greek},      {"he", SystemLanguage::Hebrew},
-    {"iw", SystemLanguage::Hebrew},     {"hu", SystemLanguage::Hungarian},
-    {"is", SystemLanguage::Icelandic},  {"id", SystemLanguage::Indonesian},
-    {"in", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-    {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},
-    {"lv", SystemLanguage::Latvian},    {"lt", SystemLanguage::Lithuanian},
-    {"no", SystemLanguage::Norwegian},  {"nb", SystemLanguage::Norwegian},
-    {"nn", SystemLanguage::Norwegian},  {"pl", SystemLanguage::Polish},
-    {"pt", SystemLanguage::Portuguese}, {"ro", SystemLanguage::Romanian},
-    {"ru", SystemLanguage::Russian},    {"sh", SystemLanguage::SerboCroatian},
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"zh", SystemLanguage::Chinese},       {"cs", SystemLanguage::Czech},
+    {"da", SystemLanguage::Danish},        {"nl", SystemLanguage::Dutch},
+    {"en", SystemLanguage::English},       {"et", SystemLanguage::Estonian},
+    {"fo", SystemLanguage::Faroese},       {"fi", SystemLanguage::Finnish},
+    {"fr", SystemLanguage::French},        {"de", SystemLanguage::German},
+    {"el", SystemLanguage::Greek},         {"he", SystemLanguage::Hebrew},
+    {"iw", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+    {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+    {"in", SystemLanguage::Indonesian},    {"it", SystemLanguage::Italian},
+    {"ja", SystemLanguage::Japanese},      {"ko", SystemLanguage::Korean},
+    {"lv", SystemLanguage::Latvian},       {"lt", SystemLanguage::Lithuanian},
+    {"no", SystemLanguage::Norwegian},     {"nb", SystemLanguage::Norwegian},
+    {"nn", SystemLanguage::Norwegian},     {"pl", SystemLanguage::Polish},
+    {"pt", SystemLanguage::Portuguese},    {"ro", SystemLanguage::Romanian},
+    {"ru", SystemLanguage::Russian},       {"sh", SystemLanguage::SerboCroatian},
     {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
     {"bs", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-    {"sl", SystemLanguage::Slovenian},  {"es", SystemLanguage::Spanish},
-    {"sv", SystemLanguage::Swedish},    {"th", SystemLanguage::Thai},
-    {"tr", SystemLanguage::Turkish},    {"uk", SystemLanguage::Ukrainian},
+    {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+    {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
     {"vi", SystemLanguage::Vietnamese},
 };
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -167,14 +204,14 @@ SystemLanguage languageFromEnvironment(const EnvironmentLookup& env) {
     return SystemLanguage::English;
 }
 
-stdfs::path defaultUserDataFolder(std::string_view projectName, const EnvironmentLookup& env) {
+stdfs::path defaultUserDataFolder(std::string_view projectId, const EnvironmentLookup& env) {
     stdfs::path base;
     // An XDG_DATA_HOME that is not absolute is invalid and ignored.
     if (const char* xdg = env("XDG_DATA_HOME"); xdg && *xdg && stdfs::path(xdg).is_absolute())
         base = xdg;
     else
         base = homeFolder(env) / ".local" / "share";
-    return base / "lumenkite" / std::string(projectName);
+    return base / "lumenkite" / std::string(projectId);
 }
 
 ScreenSize defaultScreenSize(Platform platform) {
@@ -182,11 +219,9 @@ ScreenSize defaultScreenSize(Platform platform) {
 }
 
 Application::Application(stdfs::path projectFolder, Platform platform, const EnvironmentLookup& env)
-    : projectFolder_(std::move(projectFolder)),
-      projectName_(lastComponent(projectFolder_)),
-      platform_(platform),
-      userDataFolder_(defaultUserDataFolder(projectName_, env)),
-      language_(languageFromEnvironment(env)),
-      screen_(defaultScreenSize(platform)) {}
+    : projectFolder_(std::move(projectFolder)), projectName_(lastComponent(projectFolder_)),
+      projectId_(projectIdOf(projectFolder_)), platform_(platform),
+      userDataFolder_(defaultUserDataFolder(projectId_, env)),
+      language_(languageFromEnvironment(env)), screen_(defaultScreenSize(platform)) {}
 
 } // namespace lk::app

@@ -8,10 +8,11 @@
 // Folders, for a project folder P:
 //   dataFolder()            P/Assets
 //   packagedContentFolder() P/StreamingAssets
-//   userDataFolder()        $XDG_DATA_HOME/lumenkite/<project name>, or
-//                           ~/.local/share/lumenkite/<project name> when XDG_DATA_HOME is unset
+//   userDataFolder()        $XDG_DATA_HOME/lumenkite/<project id>, or
+//                           ~/.local/share/lumenkite/<project id> when XDG_DATA_HOME is unset
 //                           or not absolute; never inside the project. Overridable (tests).
-//   The project name is the project folder's last component ("demo" for content/demo).
+//   The project name is the project folder's last component ("demo" for content/demo); the
+//   project id is its settings' "projectId", or one derived from its path (ProjectIdentity.h).
 //
 // Device language, from the first of LC_ALL, LC_MESSAGES, LANG, LANGUAGE that names a language
 // ("ll[_CC][.codeset][@modifier]", '-' accepted for '_'; LANGUAGE may be a ':' list, its first
@@ -96,7 +97,7 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 EnvironmentLookup processEnvironment();
 
 SystemLanguage languageFromEnvironment(const EnvironmentLookup& env = processEnvironment());
-std::filesystem::path defaultUserDataFolder(std::string_view projectName,
+std::filesystem::path defaultUserDataFolder(std::string_view projectId,
                                             const EnvironmentLookup& env = processEnvironment());
 
 struct ScreenSize {
@@ -117,6 +118,7 @@ public:
 
     const std::filesystem::path& projectFolder() const { return projectFolder_; }
     const std::string& projectName() const { return projectName_; }
+    const std::string& projectId() const { return projectId_; }
     std::filesystem::path dataFolder() const { return projectFolder_ / "Assets"; }
     std::filesystem::path packagedContentFolder() const {
         return projectFolder_ / "StreamingAssets";
@@ -138,6 +140,7 @@ private:
     static inline Application* current_ = nullptr;
     std::filesystem::path projectFolder_;
     std::string projectName_;
+    std::string projectId_;
     Platform platform_;
     std::filesystem::path userDataFolder_;
     SystemLanguage language_;

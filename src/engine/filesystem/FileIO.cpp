@@ -1,15 +1,16 @@
 #include "engine/filesystem/FileIO.h"
 
+#include "engine/text/Md5.h"
+
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace lk::fs {
 
@@ -96,7 +97,8 @@ Result<void> writeFileAtomic(const stdfs::path& path, std::string_view bytes) {
     std::error_code ec;
     stdfs::create_directories(folder, ec);
     if (ec)
-        return makeError(fmt::format("cannot create folder '{}': {}", folder.string(), ec.message()));
+        return makeError(
+            fmt::format("cannot create folder '{}': {}", folder.string(), ec.message()));
 
     struct stat existing {};
     const bool targetExists = ::stat(path.c_str(), &existing) == 0;
@@ -147,6 +149,29 @@ Result<void> writeFileAtomic(const stdfs::path& path, std::string_view bytes) {
         ::close(dirFd);
     }
     return {};
+}
+
+Result<std::string> md5HexOfFile(const stdfs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failure("cannot open", path, errno);
+    text::Md5Hasher hasher;
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return failure("cannot read", path, error);
+        }
+        if (n == 0)
+            break;
+        hasher.update(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    return text::toHex(hasher.finish());
 }
 
 Result<void> writeFileAtomic(const stdfs::path& path, std::span<const std::byte> bytes) {

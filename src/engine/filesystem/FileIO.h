@@ -10,17 +10,20 @@
 //
 // Both are safe to call from worker threads. Error messages name the path and the reason.
 
+#include "engine/text/Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "engine/text/Result.h"
-
 namespace lk::fs {
 
 Result<std::string> readFile(const std::filesystem::path& path);
+
+// The MD5 of a file's bytes as 32 lower-case hex digits, read in pieces (any size of file).
+Result<std::string> md5HexOfFile(const std::filesystem::path& path);
 
 Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 Result<void> writeFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes);

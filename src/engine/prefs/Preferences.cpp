@@ -1,14 +1,14 @@
 #include "engine/prefs/Preferences.h"
 
+#include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/StaleTempFiles.h"
+#include "engine/log/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
-
-#include "engine/filesystem/FileIO.h"
-#include "engine/log/Log.h"
+#include <system_error>
 
 namespace lk::prefs {
 
@@ -31,6 +31,8 @@ double shortestDouble(float value) {
 
 Preferences::Preferences(stdfs::path folder, std::string_view fileName)
     : path_(std::move(folder) / fileName) {
+    // Saves killed half-way leave their temporary files here; this object owns the folder.
+    fs::removeStaleTempFiles(path_.parent_path());
     load();
 }
 
@@ -41,8 +43,8 @@ void Preferences::load() {
     const Result<std::string> bytes = fs::readFile(path_);
     if (!bytes) {
         // Unreadable is treated like corrupt: never replace a file we could not look at.
-        log::warning("preferences file '{}' could not be read ({}); starting empty",
-                     path_.string(), bytes.error());
+        log::warning("preferences file '{}' could not be read ({}); starting empty", path_.string(),
+                     bytes.error());
         corruptFileOnDisk_ = true;
         return;
     }
@@ -121,7 +123,9 @@ void Preferences::store(std::string_view key, Value value) {
     ++revision_;
 }
 
-void Preferences::setInt(std::string_view key, int value) { store(key, value); }
+void Preferences::setInt(std::string_view key, int value) {
+    store(key, value);
+}
 
 void Preferences::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -135,7 +139,9 @@ void Preferences::setString(std::string_view key, std::string_view value) {
     store(key, std::string(value));
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Preferences::deleteKey(std::string_view key) {
     const auto it = values_.find(key);

@@ -6,6 +6,9 @@
 #include "engine/assets/RecordAsset.h"
 #include "engine/bundle/BundleContent.h"
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/FolderSwitch.h"
+#include "engine/filesystem/StaleTempFiles.h"
+#include "engine/text/Md5.h"
 #include "resources/AssetUtility.h"
 #include "resources/VersionRecord.h"
 #include "resources/pack/BundleLayout.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -49,33 +53,46 @@ std::string bundleIndex(const std::string& bundleName, const std::vector<std::st
     return index.dump();
 }
 
-// The archive: the index entry first, then each asset under its asset path, in the order given.
-lk::Result<BuiltBundle> buildArchive(std::string name, const std::vector<std::string>& assets,
-                                     const std::map<std::string, std::string>& bytesByPath,
-                                     PressType compression) {
+// The archive, written to `file`: the index entry first, then each asset under its asset path,
+// read from the project as the archive is written.
+lk::Result<BuiltBundle> writeArchive(std::string name, const std::vector<std::string>& assets,
+                                     const fs::path& project, const fs::path& folder,
+                                     PressType compression,
+                                     const std::string* inMemoryAsset = nullptr) {
     BuiltBundle built;
     built.name = std::move(name);
     built.bundleName = AssetUtility::BundleNameFormat(built.name);
     built.assetCount = assets.size();
-    std::vector<ZipEntry> entries;
-    entries.push_back({std::string(BundleIndexEntry), bundleIndex(built.bundleName, assets)});
+    std::vector<ZipFileEntry> entries;
+    entries.push_back({std::string(BundleIndexEntry), bundleIndex(built.bundleName, assets), {}});
+    std::error_code ec;
     for (const std::string& asset : assets) {
-        entries.push_back({asset, bytesByPath.at(asset)});
+        if (inMemoryAsset != nullptr) {
+            entries.push_back({asset, *inMemoryAsset, {}});
+            built.contentBytes += inMemoryAsset->size();
+        } else {
+            entries.push_back({asset, {}, project / asset});
+            built.contentBytes += fs::file_size(project / asset, ec);
+        }
     }
-    auto archive = writeZip(entries, zipMethod(compression));
-    if (!archive) {
-        return lk::makeError("bundle \"" + built.name + "\": " + archive.error());
+    const fs::path file = folder / built.bundleName;
+    if (auto written = writeZipFile(file, entries, zipMethod(compression)); !written) {
+        return lk::makeError("bundle \"" + built.name + "\": " + written.error());
     }
-    built.bytes = std::move(*archive);
-    built.hash = AssetUtility::BytesFormatToMD5(std::as_bytes(std::span(built.bytes)));
+    auto digest = lk::fs::md5HexOfFile(file);
+    if (!digest) {
+        return lk::makeError("bundle \"" + built.name + "\": " + digest.error());
+    }
+    built.hash = std::move(*digest);
+    built.size = fs::file_size(file, ec);
     return built;
 }
 
 // The bundles each bundle depends on, directly or through another bundle, in layout order, its
 // own left out: a loader opens exactly these before taking an asset out of it.
-lk::Result<std::vector<std::vector<std::string>>>
+std::vector<std::vector<std::string>>
 findDependencies(const std::vector<BundleContent>& contents,
-                 const std::map<std::string, std::string>& bytesByPath) {
+                 const std::map<std::string, std::vector<std::string>>& referencesOf) {
     std::map<std::string, std::size_t> bundleOf;
     for (std::size_t i = 0; i < contents.size(); ++i) {
         for (const std::string& asset : contents[i].assets) {
@@ -85,12 +102,11 @@ findDependencies(const std::vector<BundleContent>& contents,
     std::vector<std::set<std::size_t>> direct(contents.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
         for (const std::string& asset : contents[i].assets) {
-            auto references = referencedAssets(asset, bytesByPath.at(asset));
-            if (!references) {
-                return lk::makeError("bundle \"" + contents[i].spec->name +
-                                     "\": " + references.error());
+            auto references = referencesOf.find(asset);
+            if (references == referencesOf.end()) {
+                continue;
             }
-            for (const std::string& reference : *references) {
+            for (const std::string& reference : references->second) {
                 auto holder = bundleOf.find(reference);
                 if (holder != bundleOf.end() && holder->second != i) {
                     direct[i].insert(holder->second);
@@ -121,26 +137,111 @@ findDependencies(const std::vector<BundleContent>& contents,
 std::string versionRecord(const std::vector<BuiltBundle>& bundles) {
     AseetBundle record;
     for (const BuiltBundle& bundle : bundles) {
-        record.items.push_back(
-            {bundle.bundleName, bundle.hash, static_cast<float>(bundle.bytes.size())});
+        record.items.push_back({bundle.bundleName, bundle.hash, static_cast<float>(bundle.size)});
     }
     return XmlHelper::XmlSerialize(&record, &TextEncoding::UTF8());
 }
 
-lk::Result<void> writeAll(const std::string& folder, const BuildResult& build) {
-    for (const BuiltBundle& bundle : build.bundles) {
-        if (auto written = lk::fs::writeFileAtomic(folder + bundle.bundleName, bundle.bytes);
-            !written) {
-            return written;
-        }
-    }
-    return lk::fs::writeFileAtomic(folder + std::string(AssetUtility::VersionFileName),
-                                   TextEncoding::UTF8().encode(build.versionXml));
+std::string packInfoText(const std::string& projectId, const std::string& contentHash) {
+    nlohmann::ordered_json info;
+    info["format"] = "lumenkite-pack";
+    info["version"] = 1;
+    info["projectId"] = projectId;
+    info["contentHash"] = contentHash;
+    return info.dump() + "\n";
 }
 
-} // namespace
+// What the read pass learns of the content, one file at a time.
+struct ContentFacts {
+    std::map<std::string, std::vector<std::string>> referencesOf; // files that refer to others
+    std::vector<std::string> problems;
+    std::string contentHash;
+    std::size_t files = 0;
+    std::uintmax_t bytes = 0;
+};
 
-lk::Result<BuildResult> buildBundles() {
+lk::Result<ContentFacts> readContent(const fs::path& project,
+                                     const std::vector<BundleContent>& contents,
+                                     const PackOptions& options) {
+    ContentFacts facts;
+    PackProgress progress;
+    std::error_code ec;
+    for (const BundleContent& content : contents) {
+        progress.filesTotal += content.assets.size();
+        for (const std::string& asset : content.assets) {
+            const std::uintmax_t size = fs::file_size(project / asset, ec);
+            progress.bytesTotal += ec ? 0 : size;
+        }
+    }
+    lk::text::Md5Hasher contentHasher;
+    for (const BundleContent& content : contents) {
+        for (const std::string& asset : content.assets) {
+            // The loader refuses larger entries, so such a bundle would be useless; checked
+            // before the file is read.
+            if (std::uintmax_t size = fs::file_size(project / asset, ec);
+                !ec && size > lk::kMaxBundleEntryBytes) {
+                return lk::makeError("bundle \"" + content.spec->name + "\": " + asset + " is " +
+                                     std::to_string(size >> 20) +
+                                     " MiB, more than the loader takes for one asset (" +
+                                     std::to_string(lk::kMaxBundleEntryBytes >> 20) + " MiB)");
+            }
+            auto bytes = lk::fs::readFile(project / asset);
+            if (!bytes) {
+                return lk::makeError("bundle \"" + content.spec->name + "\": " + bytes.error());
+            }
+            if (options.check) {
+                std::vector<std::string> found = options.check(asset, *bytes);
+                facts.problems.insert(facts.problems.end(), found.begin(), found.end());
+            }
+            auto references = referencedAssets(asset, *bytes);
+            if (!references) {
+                facts.problems.push_back(references.error());
+            } else if (!references->empty()) {
+                facts.referencesOf.emplace(asset, std::move(*references));
+            }
+            contentHasher.update(asset);
+            contentHasher.update(std::string_view("\0", 1));
+            contentHasher.update(lk::text::md5Hex(*bytes) + "\n");
+            ++facts.files;
+            facts.bytes += bytes->size();
+            if (options.progress) {
+                progress.filesRead = facts.files;
+                progress.bytesRead = facts.bytes;
+                options.progress(progress);
+            }
+        }
+    }
+    facts.contentHash = lk::text::toHex(contentHasher.finish());
+    return facts;
+}
+
+std::string problemList(const std::vector<std::string>& problems) {
+    std::string text = std::to_string(problems.size()) +
+                       (problems.size() == 1 ? " problem" : " problems") +
+                       " in the content (nothing was packed; --no-check skips the checks):";
+    for (const std::string& problem : problems) {
+        text += "\n  " + problem;
+    }
+    return text;
+}
+
+bool isSetFile(const std::string& name) {
+    return name.ends_with(".bundle") || name == AssetUtility::VersionFileName ||
+           name == PackInfoFileName;
+}
+
+struct BuildPlan {
+    fs::path project;
+    // The contents point into the layout; moving the vector keeps its elements where they are.
+    std::vector<BundleSpec> layout;
+    std::vector<BundleContent> contents;
+    ContentFacts facts;
+    BuildResult result; // filled in up to the files: manifest, content hash, counts
+};
+
+// Everything that can be found wrong before a file is written: the layout, the content (read
+// once, a file at a time) and the bundles' dependencies.
+lk::Result<BuildPlan> planBuild(const PackOptions& options) {
     const lk::app::Application* app = lk::app::Application::current();
     if (app == nullptr) {
         throw std::logic_error("pack::buildBundles needs a running application");
@@ -166,43 +267,34 @@ lk::Result<BuildResult> buildBundles() {
     if (!contents) {
         return lk::makeError(contents.error());
     }
-
-    std::map<std::string, std::string> bytesByPath;
-    for (const BundleContent& content : *contents) {
-        for (const std::string& asset : content.assets) {
-            // The loader refuses larger entries, so such a bundle would be useless; checked
-            // before the file is read.
-            std::error_code ec;
-            if (std::uintmax_t size = fs::file_size(project / asset, ec);
-                !ec && size > lk::kMaxBundleEntryBytes) {
-                return lk::makeError("bundle \"" + content.spec->name + "\": " + asset + " is " +
-                                     std::to_string(size >> 20) +
-                                     " MiB, more than the loader takes for one asset (" +
-                                     std::to_string(lk::kMaxBundleEntryBytes >> 20) + " MiB)");
-            }
-            auto bytes = lk::fs::readFile(project / asset);
-            if (!bytes) {
-                return lk::makeError("bundle \"" + content.spec->name + "\": " + bytes.error());
-            }
-            bytesByPath.emplace(asset, std::move(*bytes));
-        }
+    auto facts = readContent(project, *contents, options);
+    if (!facts) {
+        return lk::makeError(facts.error());
     }
-    auto depends = findDependencies(*contents, bytesByPath);
-    if (!depends) {
-        return lk::makeError(depends.error());
+    if (!facts->problems.empty()) {
+        return lk::makeError(problemList(facts->problems));
     }
+    const std::vector<std::vector<std::string>> depends =
+        findDependencies(*contents, facts->referencesOf);
 
-    BuildResult result;
+    BuildPlan plan;
+    plan.project = project;
+    plan.layout = std::move(*layout);
+    plan.contents = std::move(*contents);
+    BuildResult& result = plan.result;
+    result.contentHash = facts->contentHash;
+    result.files = facts->files;
+    result.contentBytes = facts->bytes;
     result.manifest = std::make_shared<Manifest>();
     result.manifest->setAssetPath(std::string(AssetUtility::ManifestSavePath));
-    for (std::size_t i = 0; i < contents->size(); ++i) {
-        const BundleContent& content = (*contents)[i];
+    for (std::size_t i = 0; i < plan.contents.size(); ++i) {
+        const BundleContent& content = plan.contents[i];
         Manifest::Bundle entry;
         entry.bundleName = AssetUtility::BundleNameFormat(content.spec->name);
         for (const std::string& asset : content.assets) {
             entry.assets.push_back({asset});
         }
-        entry.depends = (*depends)[i];
+        entry.depends = depends[i];
         result.manifest->AddBundle(std::move(entry));
     }
     std::vector<std::string> problems = result.manifest->Validate();
@@ -216,67 +308,187 @@ lk::Result<BuildResult> buildBundles() {
         }
         return lk::makeError(text);
     }
+    return plan;
+}
 
+// Writes a planned build's files into `folder`: the archives, Version.xml, PackInfo.json.
+lk::Result<BuildResult> writeBuild(BuildPlan& plan, const fs::path& folder,
+                                   const PackOptions& options) {
+    const lk::app::Application* app = lk::app::Application::current();
+    const fs::path& project = plan.project;
+    const std::vector<BundleContent>* contents = &plan.contents;
+    BuildResult& result = plan.result;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return lk::makeError("cannot create " + folder.string() + ": " + ec.message());
+    }
+    PackProgress progress;
+    progress.stage = PackProgress::Stage::Writing;
+    progress.bundlesTotal = contents->size() + 1;
+    auto written = [&](const BuiltBundle& bundle) {
+        ++progress.bundlesWritten;
+        progress.bytesWritten += bundle.size;
+        progress.bytesPacked += bundle.contentBytes;
+        progress.bytesTotal = result.contentBytes;
+        progress.bundle = &bundle;
+        if (options.progress) {
+            options.progress(progress);
+        }
+    };
     for (std::size_t i = 0; i < contents->size(); ++i) {
         const BundleContent& content = (*contents)[i];
-        auto built = buildArchive(content.spec->name, content.assets, bytesByPath,
+        auto built = writeArchive(content.spec->name, content.assets, project, folder,
                                   content.spec->compression);
         if (!built) {
             return lk::makeError(built.error());
         }
         result.manifest->mBundles[i].hash = built->hash;
         result.bundles.push_back(std::move(*built));
+        written(result.bundles.back());
     }
     result.manifest->OnBeforeSerialize();
     const std::string manifestPath(AssetUtility::ManifestSavePath);
-    std::map<std::string, std::string> manifestFile{
-        {manifestPath, lk::writeRecordAsset(*result.manifest)}};
-    auto built = buildArchive(manifestPath, {manifestPath}, manifestFile, kManifestCompression);
+    const std::string manifestText = lk::writeRecordAsset(*result.manifest);
+    auto built = writeArchive(manifestPath, {manifestPath}, project, folder, kManifestCompression,
+                              &manifestText);
     if (!built) {
         return lk::makeError(built.error());
     }
     result.bundles.push_back(std::move(*built));
+    written(result.bundles.back());
     result.manifest->OnAfterDeserialize();
     result.versionXml = versionRecord(result.bundles);
-    return result;
+    if (auto saved = lk::fs::writeFileAtomic(folder / std::string(AssetUtility::VersionFileName),
+                                             TextEncoding::UTF8().encode(result.versionXml));
+        !saved) {
+        return lk::makeError(saved.error());
+    }
+    if (auto saved = lk::fs::writeFileAtomic(folder / std::string(PackInfoFileName),
+                                             packInfoText(app->projectId(), result.contentHash));
+        !saved) {
+        return lk::makeError(saved.error());
+    }
+    result.folder = folder;
+    return std::move(result);
 }
 
+} // namespace
+
+lk::Result<BuildResult> buildBundles(const fs::path& folder, const PackOptions& options) {
+    auto plan = planBuild(options);
+    if (!plan) {
+        return lk::makeError(plan.error());
+    }
+    return writeBuild(*plan, folder, options);
+}
+
+namespace {
+
+// A bundle folder this pack is about to switch: put right what an interrupted pack or update
+// left, clear stale temporary files, and open a staging copy without the old set's files (what
+// else the folder holds is kept).
+lk::Result<void> openSetStaging(lk::fs::FolderSwitch& folder) {
+    if (auto recovered = folder.recover(); !recovered) {
+        return lk::makeError(recovered.error());
+    }
+    lk::fs::removeStaleTempFiles(folder.live());
+    if (auto opened = folder.openStaging(); !opened) {
+        return lk::makeError(opened.error());
+    }
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.staging(), ec)) {
+        if (isSetFile(entry.path().filename().string())) {
+            fs::remove(entry.path(), ec);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 lk::Result<PackReport> pack(const PackOptions& options) {
-    auto build = buildBundles();
-    if (!build) {
-        return lk::makeError(build.error());
+    auto plan = planBuild(options);
+    if (!plan) {
+        return lk::makeError(plan.error()); // nothing was touched
     }
     PackReport report;
-    report.build = std::move(*build);
     report.outputFolder = AssetUtility::AssetBundleOutPutPath();
-    if (auto written = writeAll(report.outputFolder, report.build); !written) {
-        return lk::makeError(written.error());
+    lk::fs::FolderSwitch output(report.outputFolder);
+    if (auto opened = openSetStaging(output); !opened) {
+        return lk::makeError(opened.error());
     }
+    auto build = writeBuild(*plan, output.staging(), options);
+    if (!build) {
+        (void)output.discardStaging();
+        return lk::makeError(build.error());
+    }
+    report.build = std::move(*build);
+
     std::set<std::string> produced;
     for (const BuiltBundle& bundle : report.build.bundles) {
         produced.insert(bundle.bundleName);
     }
     std::error_code ec;
-    std::vector<fs::path> stale;
-    for (const fs::directory_entry& entry : fs::directory_iterator(report.outputFolder, ec)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(output.live(), ec)) {
         const std::string file = entry.path().filename().string();
-        if (file.ends_with(".bundle") && entry.is_regular_file(ec) && !produced.contains(file)) {
-            stale.push_back(entry.path());
+        if (file.ends_with(".bundle") && !produced.contains(file)) {
+            report.removed.push_back(file);
         }
     }
-    std::sort(stale.begin(), stale.end());
-    for (const fs::path& path : stale) {
-        if (fs::remove(path, ec)) {
-            report.removed.push_back(path.filename().string());
-        }
-    }
+    std::sort(report.removed.begin(), report.removed.end());
+
+    std::optional<lk::fs::FolderSwitch> install;
     if (options.install) {
         report.installFolder = AssetUtility::AssetBundleInputPath();
-        if (auto written = writeAll(report.installFolder, report.build); !written) {
-            return lk::makeError(written.error());
+        install.emplace(report.installFolder);
+        auto copied = [&]() -> lk::Result<void> {
+            if (auto opened = openSetStaging(*install); !opened) {
+                return opened;
+            }
+            for (const fs::directory_entry& entry : fs::directory_iterator(output.staging(), ec)) {
+                const std::string name = entry.path().filename().string();
+                if (!isSetFile(name)) {
+                    continue;
+                }
+                if (auto copy = lk::fs::copyFileAtomic(entry.path(), install->staging() / name);
+                    !copy) {
+                    return copy;
+                }
+            }
+            return {};
+        }();
+        if (!copied) {
+            (void)output.discardStaging();
+            (void)install->discardStaging();
+            return lk::makeError(copied.error());
+        }
+    }
+    // The packaged set first: a kill between the two switches leaves the installed set old but
+    // whole, which `run --loader bundles` notices (PackInfo.json).
+    if (auto switched = output.switchIntoPlace(); !switched) {
+        return lk::makeError(switched.error());
+    }
+    report.build.folder = output.live();
+    if (install) {
+        if (auto switched = install->switchIntoPlace(); !switched) {
+            return lk::makeError(switched.error());
         }
     }
     return report;
+}
+
+std::optional<PackInfo> readPackInfo(const fs::path& folder) {
+    auto text = lk::fs::readFile(folder / std::string(PackInfoFileName));
+    if (!text) {
+        return std::nullopt;
+    }
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object() || !json.contains("projectId") || !json.contains("contentHash") ||
+        !json["projectId"].is_string() || !json["contentHash"].is_string()) {
+        return std::nullopt;
+    }
+    return PackInfo{json["projectId"].get<std::string>(), json["contentHash"].get<std::string>()};
 }
 
 } // namespace lumenkite::pack

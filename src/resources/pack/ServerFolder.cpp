@@ -14,14 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// True when `path` already holds exactly `bytes` (so its file, and any hard link to it, stays).
-bool holds(const fs::path& path, const std::string& bytes) {
+// True when `path` already holds the bundle (so its file, and any hard link to it, stays).
+bool holds(const fs::path& path, const BuiltBundle& bundle) {
     std::error_code ec;
-    if (fs::file_size(path, ec) != bytes.size() || ec) {
+    if (fs::file_size(path, ec) != bundle.size || ec) {
         return false;
     }
-    auto existing = lk::fs::readFile(path);
-    return existing && *existing == bytes;
+    auto existing = lk::fs::md5HexOfFile(path);
+    return existing && *existing == bundle.hash;
 }
 
 } // namespace
@@ -41,10 +41,11 @@ lk::Result<ServerFolderReport> writeServerFolder(const BuildResult& build, const
     std::set<std::string> produced{std::string(AssetUtility::VersionFileName)};
     for (const BuiltBundle& bundle : build.bundles) {
         produced.insert(bundle.bundleName);
-        if (holds(staging / bundle.bundleName, bundle.bytes)) {
+        if (holds(staging / bundle.bundleName, bundle)) {
             continue;
         }
-        if (auto written = lk::fs::writeFileAtomic(staging / bundle.bundleName, bundle.bytes);
+        if (auto written = lk::fs::copyFileAtomic(build.folder / bundle.bundleName,
+                                                  staging / bundle.bundleName);
             !written) {
             return lk::makeError(written.error());
         }

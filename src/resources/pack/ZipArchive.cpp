@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <memory>
+#include <type_traits>
 #include <zip.h>
 
 namespace lumenkite::pack {
@@ -72,6 +73,39 @@ lk::Result<std::string> sourceBytes(zip_source_t* source) {
     return bytes;
 }
 
+// Adds every entry with the fixed time and attributes; the problem, or empty.
+template <class Entry>
+std::string addEntries(zip_t* archive, const std::vector<Entry>& entries, ZipMethod method) {
+    const Method m = methodFor(method);
+    const std::time_t when = fixedEntryTime();
+    for (const Entry& entry : entries) {
+        zip_source_t* data = nullptr;
+        if constexpr (std::is_same_v<Entry, ZipFileEntry>) {
+            data = entry.file.empty()
+                       ? zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0)
+                       : zip_source_file(archive, entry.file.c_str(), 0, -1);
+        } else {
+            data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+        }
+        if (data == nullptr) {
+            return "cannot add \"" + entry.name + "\": " + zip_strerror(archive);
+        }
+        zip_int64_t index = zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            return "cannot add \"" + entry.name + "\": " + zip_strerror(archive);
+        }
+        auto i = static_cast<zip_uint64_t>(index);
+        if (zip_set_file_compression(archive, i, m.id, m.level) < 0 ||
+            zip_file_set_mtime(archive, i, when, 0) < 0 ||
+            zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(0100644) << 16) < 0) {
+            return "cannot set up \"" + entry.name + "\": " + zip_strerror(archive);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 bool xzSupported() {
@@ -93,35 +127,38 @@ lk::Result<std::string> writeZip(const std::vector<ZipEntry>& entries, ZipMethod
     zip_source_keep(target); // it outlives the archive: its bytes are the result
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetOwner(target, &zip_source_free);
 
-    const Method m = methodFor(method);
-    const std::time_t when = fixedEntryTime();
-    auto fail = [&](const std::string& what) -> lk::Result<std::string> {
-        std::string text = what + ": " + zip_strerror(archive);
+    if (std::string problem = addEntries(archive, entries, method); !problem.empty()) {
         zip_discard(archive);
-        return lk::makeError(text);
-    };
-    for (const ZipEntry& entry : entries) {
-        zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-        if (data == nullptr) {
-            return fail("cannot add \"" + entry.name + "\"");
-        }
-        zip_int64_t index = zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
-            return fail("cannot add \"" + entry.name + "\"");
-        }
-        auto i = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, i, m.id, m.level) < 0 ||
-            zip_file_set_mtime(archive, i, when, 0) < 0 ||
-            zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(0100644) << 16) < 0) {
-            return fail("cannot set up \"" + entry.name + "\"");
-        }
+        return lk::makeError(problem);
     }
     if (zip_close(archive) < 0) {
-        return fail("cannot write the archive");
+        std::string text = std::string("cannot write the archive: ") + zip_strerror(archive);
+        zip_discard(archive);
+        return lk::makeError(text);
     }
     return sourceBytes(target);
+}
+
+lk::Result<void> writeZipFile(const std::filesystem::path& archivePath,
+                              const std::vector<ZipFileEntry>& entries, ZipMethod method) {
+    int error = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        return lk::makeError("cannot create " + archivePath.string() + ": " + errorText(&details));
+    }
+    if (std::string problem = addEntries(archive, entries, method); !problem.empty()) {
+        zip_discard(archive);
+        return lk::makeError(problem);
+    }
+    if (zip_close(archive) < 0) {
+        std::string text =
+            "cannot write " + archivePath.string() + ": " + std::string(zip_strerror(archive));
+        zip_discard(archive);
+        return lk::makeError(text);
+    }
+    return {};
 }
 
 lk::Result<std::vector<ZipEntry>> readZip(const std::string& archiveBytes) {

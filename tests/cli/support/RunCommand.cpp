@@ -95,6 +95,26 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+int startLumenkite(const std::vector<std::string>& args) {
+    std::vector<std::string> argText{LK_LUMENKITE};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argText) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed =
+        posix_spawn(&pid, argText.front().c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
 CommandResult runLumenkite(const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& env,
                            const std::string& workingFolder) {

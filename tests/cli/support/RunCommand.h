@@ -21,6 +21,9 @@ CommandResult runLumenkite(const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& env = {},
                            const std::string& workingFolder = {});
 
+// Starts `lumenkite args...` without waiting, output to /dev/null; the caller waits (waitpid).
+int startLumenkite(const std::vector<std::string>& args);
+
 // Any program, the same way (for scripts).
 CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& env = {},

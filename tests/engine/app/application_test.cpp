@@ -1,9 +1,9 @@
 #include "engine/app/Application.h"
-
-#include <map>
-#include <string>
+#include "engine/app/ProjectIdentity.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace lk::app {
 namespace {
@@ -38,17 +38,28 @@ TEST(Application, LanguageNamesAndNumbers) {
 TEST(Application, LanguageFromLocaleTable) {
     using L = SystemLanguage;
     const std::pair<std::string_view, L> table[] = {
-        {"zh_CN.UTF-8", L::ChineseSimplified}, {"zh_SG", L::ChineseSimplified},
-        {"zh-Hans", L::ChineseSimplified},     {"zh_TW", L::ChineseTraditional},
-        {"zh_HK.Big5", L::ChineseTraditional}, {"zh_Hant_TW", L::ChineseTraditional},
-        {"zh", L::Chinese},                    {"zh.UTF-8", L::Chinese},
-        {"en_US", L::English},                 {"en_GB.UTF-8", L::English},
-        {"pt_BR", L::Portuguese},              {"de_DE@euro", L::German},
-        {"ja_JP.eucJP", L::Japanese},          {"ko_KR", L::Korean},
-        {"nb_NO", L::Norwegian},               {"nn", L::Norwegian},
-        {"sr_RS@latin", L::SerboCroatian},     {"he_IL", L::Hebrew},
-        {"id_ID", L::Indonesian},              {"es", L::Spanish},
-        {"RU_ru", L::Russian},                 {"tlh", L::Unknown},
+        {"zh_CN.UTF-8", L::ChineseSimplified},
+        {"zh_SG", L::ChineseSimplified},
+        {"zh-Hans", L::ChineseSimplified},
+        {"zh_TW", L::ChineseTraditional},
+        {"zh_HK.Big5", L::ChineseTraditional},
+        {"zh_Hant_TW", L::ChineseTraditional},
+        {"zh", L::Chinese},
+        {"zh.UTF-8", L::Chinese},
+        {"en_US", L::English},
+        {"en_GB.UTF-8", L::English},
+        {"pt_BR", L::Portuguese},
+        {"de_DE@euro", L::German},
+        {"ja_JP.eucJP", L::Japanese},
+        {"ko_KR", L::Korean},
+        {"nb_NO", L::Norwegian},
+        {"nn", L::Norwegian},
+        {"sr_RS@latin", L::SerboCroatian},
+        {"he_IL", L::Hebrew},
+        {"id_ID", L::Indonesian},
+        {"es", L::Spanish},
+        {"RU_ru", L::Russian},
+        {"tlh", L::Unknown},
         {"xx_YY", L::Unknown},
     };
     for (const auto& [locale, expected] : table) {
@@ -71,9 +82,9 @@ TEST(Application, LanguageFromEnvironmentOrder) {
     EXPECT_EQ(languageFromEnvironment(fakeEnvironment(
                   {{"LC_ALL", ""}, {"LC_MESSAGES", "ja_JP"}, {"LANG", "en_US.UTF-8"}})),
               L::Japanese);
-    EXPECT_EQ(languageFromEnvironment(
-                  fakeEnvironment({{"LANG", "C"}, {"LANGUAGE", "zh_TW:zh_CN:en"}})),
-              L::ChineseTraditional);
+    EXPECT_EQ(
+        languageFromEnvironment(fakeEnvironment({{"LANG", "C"}, {"LANGUAGE", "zh_TW:zh_CN:en"}})),
+        L::ChineseTraditional);
     EXPECT_EQ(languageFromEnvironment(fakeEnvironment({{"LC_ALL", "POSIX"}, {"LANG", "it_IT"}})),
               L::Italian);
     EXPECT_EQ(languageFromEnvironment(fakeEnvironment({{"LANG", "eo"}})), L::Unknown);
@@ -98,7 +109,10 @@ TEST(Application, FoldersAndDefaults) {
     EXPECT_EQ(app.projectName(), "demo");
     EXPECT_EQ(app.dataFolder(), stdfs::path("/work/content/demo/") / "Assets");
     EXPECT_EQ(app.packagedContentFolder(), stdfs::path("/work/content/demo/") / "StreamingAssets");
-    EXPECT_EQ(app.userDataFolder(), stdfs::path("/home/player/.local/share/lumenkite/demo"));
+    // No settings file there: the id is derived from the path.
+    EXPECT_EQ(app.projectId(), derivedProjectId("/work/content/demo/"));
+    EXPECT_EQ(app.userDataFolder(),
+              stdfs::path("/home/player/.local/share/lumenkite") / app.projectId());
     EXPECT_EQ(app.systemLanguage(), SystemLanguage::ChineseSimplified);
     EXPECT_EQ(app.screenSize(), (ScreenSize{1280, 720}));
     EXPECT_FALSE(app.emulated());
@@ -118,12 +132,12 @@ TEST(Application, FoldersAndDefaults) {
 }
 
 TEST(Application, UserDataFolderFromXdg) {
-    EXPECT_EQ(defaultUserDataFolder("demo", fakeEnvironment({{"XDG_DATA_HOME", "/data/xdg"},
-                                                             {"HOME", "/home/p"}})),
+    EXPECT_EQ(defaultUserDataFolder(
+                  "demo", fakeEnvironment({{"XDG_DATA_HOME", "/data/xdg"}, {"HOME", "/home/p"}})),
               stdfs::path("/data/xdg/lumenkite/demo"));
     // A relative XDG_DATA_HOME is invalid and ignored.
-    EXPECT_EQ(defaultUserDataFolder("demo", fakeEnvironment({{"XDG_DATA_HOME", "rel"},
-                                                             {"HOME", "/home/p"}})),
+    EXPECT_EQ(defaultUserDataFolder(
+                  "demo", fakeEnvironment({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}})),
               stdfs::path("/home/p/.local/share/lumenkite/demo"));
     // Without HOME the account's home folder is used; never a relative path.
     EXPECT_TRUE(defaultUserDataFolder("demo", fakeEnvironment({})).is_absolute());

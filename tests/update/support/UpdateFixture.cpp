@@ -62,7 +62,9 @@ void UpdateTest::writeProject(int seed, const std::string& table) {
 }
 
 BundleSet UpdateTest::publish() {
-    auto build = pack::buildBundles();
+    // A fresh build folder every time: what a server gets is exactly this build.
+    const fs::path built = temp.path() / ("build" + std::to_string(++builds_));
+    auto build = pack::buildBundles(built);
     EXPECT_TRUE(build) << (build ? "" : build.error());
     if (!build) {
         return {};

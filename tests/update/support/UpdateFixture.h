@@ -53,6 +53,7 @@ protected:
     fs::path project;
     fs::path www;
     fs::path user;
+    int builds_ = 0;
     lk::log::Capture logs;
     std::unique_ptr<lk::app::Application> app;
 };
