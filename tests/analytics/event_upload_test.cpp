@@ -196,5 +196,24 @@ TEST_F(UploadTest, BelowAFullBatchTheFlushIntervalDecides) {
     EXPECT_TRUE(service->queue().empty());
 }
 
+TEST_F(UploadTest, ASteadyTrickleGoesOutInFullBatches) {
+    AnalyticsSettings s = settingsFor(server.url("/batch"));
+    s.batchSize = 50;
+    service = EventAnalyticsService::create(s, {}); // the queue in memory: this is about batching
+    const int frames = 2000;
+    for (int i = 0; i < frames; ++i) { // one event per frame
+        service->track("tick", {});
+        player.run(1);
+    }
+    // Before, every upload was followed at once by one of the one or two events tracked while it
+    // ran: about a request per two frames.
+    std::vector<std::vector<std::string>> sent = batches();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_LE(sent.size(), static_cast<std::size_t>(frames / 50 + 1));
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].size(), 50u) << "batch " << i;
+    }
+}
+
 } // namespace
 } // namespace lumenkite::sdk

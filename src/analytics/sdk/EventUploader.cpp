@@ -58,6 +58,7 @@ void EventUploader::tick(double now) {
     for (const QueuedEvent& event : batch) {
         inFlightSeqs_.push_back(event.seq);
     }
+    lastQueuedAtSend_ = queue_.events().back().seq;
     inFlight_ = lk::WebRequest::post(url_, batchBody(batch), "application/json");
     inFlight_->setTimeout(
         std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(timeout_ * 1000))));
@@ -79,7 +80,9 @@ void EventUploader::finish(const lk::WebRequest& request) {
         queue_.remove(inFlightSeqs_);
         failures_ = 0;
         nextAttemptAt_ = -std::numeric_limits<double>::infinity();
-        flushOwed_ = !queue_.empty();
+        // A backlog (events already waiting when this batch went) follows at once; events that
+        // came during the upload wait for a full batch or the interval like any others.
+        flushOwed_ = !queue_.empty() && queue_.events().front().seq <= lastQueuedAtSend_;
     } else {
         ++failures_;
         // The flush that failed is still owed: it goes again once the wait is over.

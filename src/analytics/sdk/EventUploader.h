@@ -9,9 +9,11 @@
 // up to the maximum — before the same events are sent again.
 //
 // When a batch is sent: at the first tick with events queued, when a full batch is queued, or
-// when the flush interval has passed since the last upload; after a successful batch the rest of
-// the queue follows batch by batch without waiting, and a failed batch is sent again as soon
-// as its wait is over. Time is what tick() is given (seconds on any
+// when the flush interval has passed since the last upload; after a successful batch the backlog
+// (the events that were already queued when it went) follows batch by batch without waiting,
+// while events that arrived during the upload wait for a full batch or the interval — so a
+// steady trickle goes out in full batches — and a failed batch is sent again as soon as its
+// wait is over. Time is what tick() is given (seconds on any
 // steady clock; the analytics session passes the player's real time).
 
 #include "analytics/sdk/AnalyticsSettings.h"
@@ -62,6 +64,7 @@ private:
 
     std::shared_ptr<lk::WebRequest> inFlight_;
     std::vector<std::uint64_t> inFlightSeqs_;
+    std::uint64_t lastQueuedAtSend_ = 0; // the newest queued event when the batch went
     double lastTick_ = 0;
     double lastUpload_ = -std::numeric_limits<double>::infinity();
     double nextAttemptAt_ = -std::numeric_limits<double>::infinity();
