@@ -4,8 +4,16 @@
 #include "engine/log/Log.h"
 #include "support/CollectorServer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace lumenkite::sdk {
 namespace {
@@ -137,6 +145,108 @@ TEST_F(EventQueueTest, AnUnwritablePlaceKeepsTheEventsInMemoryWithOneWarning) {
     EXPECT_EQ(names(queue), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(logs.count(lk::log::Level::Warning), 1u) << logs.dump();
     EXPECT_TRUE(logs.contains(lk::log::Level::Warning, "kept in memory")) << logs.dump();
+}
+
+std::size_t linesIn(const stdfs::path& file) {
+    const std::string text = lk::fs::readFile(file).value();
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(EventQueueTest, ChangesAppendALineAndTheJournalIsCompactedNowAndThen) {
+    {
+        EventQueue queue(file(), 1000, /*compactAfterLines=*/40);
+        for (int i = 0; i < 2000; ++i) {
+            queue.push(event("e" + std::to_string(i)));
+            if (queue.size() == 50) { // a batch accepted
+                std::vector<std::uint64_t> batch;
+                for (const QueuedEvent& e : queue.front(50)) {
+                    batch.push_back(e.seq);
+                }
+                queue.remove(batch);
+            }
+        }
+        queue.push(event("last"));
+        ASSERT_NE(queue.journal(), nullptr);
+        EXPECT_GT(queue.journal()->compactions(), 0u);
+        // Before, each change rewrote and synced the whole file: 2 040 rewrites here. Now a
+        // change is a line, and a compaction dropped the lines of events long gone (how many
+        // depends on how fast the worker's synced writes are).
+        EXPECT_LT(linesIn(file()), 2000u) << "uncompacted, the journal has 2 042 lines";
+    }
+    EventQueue reopened(file(), 1000);
+    EXPECT_EQ(names(reopened), (std::vector<std::string>{"last"}));
+    EXPECT_EQ(reopened.events().front().seq, 2001u);
+    EXPECT_EQ(linesIn(file()), 2u) << "compacted at start-up: the header and one event";
+}
+
+// Killed with SIGKILL at an arbitrary moment while it tracks events and takes out batches (with
+// compactions under way), a queue comes back with every event whose push had returned and
+// without any batch whose removal had returned; nothing appears twice.
+TEST_F(EventQueueTest, AProcessKilledAtAnyMomentLosesNoEventAndBringsNoBatchBack) {
+    for (int killAfterMs : {30, 120, 250}) {
+        stdfs::remove_all(file().parent_path());
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            EventQueue queue(file(), 100000, /*compactAfterLines=*/20);
+            for (int i = 0;; ++i) {
+                queue.push(event(std::to_string(i)));
+                std::string line = "p " + std::to_string(i) + "\n";
+                if (queue.size() >= 7) {
+                    std::vector<std::uint64_t> batch;
+                    line += "r";
+                    for (const QueuedEvent& e : queue.front(5)) {
+                        batch.push_back(e.seq);
+                        line += " " + e.name;
+                    }
+                    queue.remove(batch);
+                    line += "\n";
+                }
+                if (::write(report[1], line.data(), line.size()) < 0) {
+                    ::_exit(3);
+                }
+            }
+        }
+        ::close(report[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        std::string reported;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+            reported.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(report[0]);
+        reported.erase(reported.rfind('\n') + 1); // a line cut by the kill says nothing
+        std::set<std::string> pushed;
+        std::set<std::string> removed;
+        std::istringstream lines(reported);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            for (std::string name; words >> name;) {
+                (kind == "p" ? pushed : removed).insert(name);
+            }
+        }
+        ASSERT_GT(pushed.size(), 20u) << "the child did too little to tell";
+
+        EventQueue reopened(file(), 100000);
+        std::set<std::string> present;
+        for (const QueuedEvent& e : reopened.events()) {
+            EXPECT_TRUE(present.insert(e.name).second) << e.name << " is queued twice";
+            EXPECT_FALSE(removed.contains(e.name)) << e.name << " came back after its removal";
+        }
+        for (const std::string& name : pushed) {
+            EXPECT_TRUE(present.contains(name) || removed.contains(name))
+                << name << " was lost (killed after " << killAfterMs << " ms)";
+        }
+    }
 }
 
 TEST(EventQueueInMemory, AnEmptyPathWritesNothing) {

@@ -13,13 +13,32 @@ namespace lumenkite::sdk {
 
 namespace stdfs = std::filesystem;
 
-EventQueue::EventQueue(stdfs::path file, std::size_t capacity)
-    : file_(std::move(file)), capacity_(std::max<std::size_t>(capacity, 1)) {
+EventQueue::EventQueue(stdfs::path file, std::size_t capacity, std::size_t compactAfterLines)
+    : file_(std::move(file)), capacity_(std::max<std::size_t>(capacity, 1)),
+      compactAfterLines_(compactAfterLines) {
     if (!file_.empty()) {
         lk::fs::removeStaleTempFiles(file_.parent_path()); // left by a queue write killed half-way
     }
     load();
+    if (file_.empty()) {
+        return;
+    }
+    std::error_code ec;
+    if (stdfs::exists(file_, ec)) {
+        // Compacted once at start-up: the journal of the last run becomes the queue it left.
+        const std::vector<QueuedEvent> all(events_.begin(), events_.end());
+        if (!lk::fs::writeFileAtomic(file_, writeQueueFile(all))) {
+            fileBehind_ = true;
+        }
+    }
+    journal_ = std::make_unique<EventJournal>(file_);
+    if (!journal_->isOpen()) {
+        journal_.reset();
+        saveFailureReported_ = true; // the journal has said so
+    }
 }
+
+EventQueue::~EventQueue() = default;
 
 void EventQueue::load() {
     std::error_code ec;
@@ -68,11 +87,13 @@ void EventQueue::push(QueuedEvent event) {
                              "to make room",
                              capacity_);
         }
+        const std::uint64_t oldest[] = {events_.front().seq};
         events_.pop_front();
         ++dropped_;
+        record(queueFileRemovalLine(oldest));
     }
     events_.push_back(std::move(event));
-    save();
+    record(queueFileEventLine(events_.back()));
 }
 
 std::vector<QueuedEvent> EventQueue::front(std::size_t count) const {
@@ -83,28 +104,48 @@ std::vector<QueuedEvent> EventQueue::front(std::size_t count) const {
 
 void EventQueue::remove(std::span<const std::uint64_t> seqs) {
     const std::unordered_set<std::uint64_t> gone(seqs.begin(), seqs.end());
-    const auto before = events_.size();
-    std::erase_if(events_, [&gone](const QueuedEvent& e) { return gone.contains(e.seq); });
-    if (events_.size() != before) {
-        save();
+    std::vector<std::uint64_t> removed;
+    std::erase_if(events_, [&gone, &removed](const QueuedEvent& e) {
+        if (!gone.contains(e.seq)) {
+            return false;
+        }
+        removed.push_back(e.seq);
+        return true;
+    });
+    if (!removed.empty()) {
+        record(queueFileRemovalLine(removed));
     }
 }
 
-void EventQueue::save() {
+void EventQueue::record(const std::string& line) {
     if (file_.empty()) {
         return;
     }
-    const std::vector<QueuedEvent> all(events_.begin(), events_.end());
-    if (const lk::Result<void> written = lk::fs::writeFileAtomic(file_, writeQueueFile(all));
-        !written) {
+    if (!journal_) {
+        if (!saveFailureReported_) {
+            lk::log::warning("analytics queue could not be saved; events are kept in memory");
+            saveFailureReported_ = true;
+        }
+        return;
+    }
+    journal_->poll();
+    if (const lk::Result<void> written = journal_->append(line); !written) {
+        fileBehind_ = true;
         if (!saveFailureReported_) {
             lk::log::warning("analytics queue could not be saved ({}); events are kept in memory",
                              written.error());
             saveFailureReported_ = true;
         }
-        return;
+    } else {
+        saveFailureReported_ = false;
     }
-    saveFailureReported_ = false;
+    const std::size_t lines = journal_->linesSinceCompaction();
+    if (fileBehind_ || (lines >= compactAfterLines_ && lines > 2 * events_.size())) {
+        if (!journal_->compacting()) {
+            fileBehind_ = false;
+            journal_->compact(std::vector<QueuedEvent>(events_.begin(), events_.end()));
+        }
+    }
 }
 
 } // namespace lumenkite::sdk

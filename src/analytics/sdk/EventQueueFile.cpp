@@ -3,6 +3,7 @@
 #include "analytics/sdk/EventJson.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 namespace lumenkite::sdk {
 
@@ -11,6 +12,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kHeaderKey = "lumenkite_analytics_queue";
+constexpr const char* kRemovedKey = "removed";
 
 std::string_view nextLine(std::string_view& rest) {
     const std::size_t end = rest.find('\n');
@@ -39,6 +41,7 @@ lk::Result<QueueFileContents> parseQueueFile(std::string_view bytes) {
         return lk::makeError("analytics queue file of an unknown version");
     }
     QueueFileContents contents;
+    std::uint64_t lastSeq = 0;
     std::size_t lineNumber = 1;
     auto skip = [&contents, &lineNumber](const std::string& reason) {
         if (contents.skippedLines++ == 0) {
@@ -56,29 +59,59 @@ lk::Result<QueueFileContents> parseQueueFile(std::string_view bytes) {
             skip("not valid JSON");
             continue;
         }
+        if (value.is_object() && value.contains(kRemovedKey)) {
+            const json& removed = value[kRemovedKey];
+            if (!removed.is_array() || value.size() != 1) {
+                skip("a removal line is {\"removed\":[seq, ...]}");
+                continue;
+            }
+            std::unordered_set<std::uint64_t> gone;
+            for (const json& seq : removed) {
+                if (seq.is_number_unsigned()) {
+                    gone.insert(seq.get<std::uint64_t>());
+                }
+            }
+            std::erase_if(contents.events,
+                          [&gone](const QueuedEvent& e) { return gone.contains(e.seq); });
+            continue;
+        }
         auto event = eventFromJson(value);
         if (!event) {
             skip(event.error());
             continue;
         }
-        if (!contents.events.empty() && event->seq <= contents.events.back().seq) {
+        if (event->seq <= lastSeq) {
             skip("'seq' does not increase");
             continue;
         }
+        lastSeq = event->seq;
         contents.events.push_back(std::move(*event));
     }
     return contents;
 }
 
-std::string writeQueueFile(const std::vector<QueuedEvent>& events) {
+std::string queueFileHeader() {
     json header = json::object();
     header[kHeaderKey] = kQueueFileVersion;
-    std::string out = header.dump() + "\n";
+    return header.dump() + "\n";
+}
+
+std::string queueFileEventLine(const QueuedEvent& event) {
+    // Invalid UTF-8 in a name or property is replaced rather than refused: the event is still
+    // worth keeping.
+    return toJson(event).dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string queueFileRemovalLine(std::span<const std::uint64_t> seqs) {
+    json line = json::object();
+    line[kRemovedKey] = std::vector<std::uint64_t>(seqs.begin(), seqs.end());
+    return line.dump() + "\n";
+}
+
+std::string writeQueueFile(const std::vector<QueuedEvent>& events) {
+    std::string out = queueFileHeader();
     for (const QueuedEvent& event : events) {
-        // Invalid UTF-8 in a name or property is replaced rather than refused: the event is
-        // still worth keeping.
-        out += toJson(event).dump(-1, ' ', false, json::error_handler_t::replace);
-        out += '\n';
+        out += queueFileEventLine(event);
     }
     return out;
 }
