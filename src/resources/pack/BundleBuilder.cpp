@@ -12,6 +12,7 @@
 #include "resources/AssetUtility.h"
 #include "resources/VersionRecord.h"
 #include "resources/pack/BundleLayout.h"
+#include "resources/pack/CatalogBuilder.h"
 #include "resources/pack/ContentScan.h"
 #include "resources/pack/ReferenceScan.h"
 #include "resources/pack/ZipArchive.h"
@@ -344,6 +345,7 @@ lk::Result<BuildResult> writeBuild(BuildPlan& plan, const fs::path& folder,
             return lk::makeError(built.error());
         }
         result.manifest->mBundles[i].hash = built->hash;
+        built->remote = content.spec->remote;
         result.bundles.push_back(std::move(*built));
         written(result.bundles.back());
     }
@@ -412,6 +414,15 @@ lk::Result<PackReport> pack(const PackOptions& options) {
     if (!plan) {
         return lk::makeError(plan.error()); // nothing was touched
     }
+    if (options.catalog && !options.withServer) {
+        for (const BundleContent& content : plan->contents) {
+            if (content.spec->remote) {
+                return lk::makeError("the bundle \"" + content.spec->name +
+                                     "\" is \"remote\": give the content server's folder with "
+                                     "--server-dir");
+            }
+        }
+    }
     PackReport report;
     report.outputFolder = AssetUtility::AssetBundleOutPutPath();
     lk::fs::FolderSwitch output(report.outputFolder);
@@ -474,6 +485,14 @@ lk::Result<PackReport> pack(const PackOptions& options) {
         if (auto switched = install->switchIntoPlace(); !switched) {
             return lk::makeError(switched.error());
         }
+    }
+    if (options.catalog) {
+        auto catalog = writePackagedCatalog(report.build, options.withServer);
+        if (!catalog) {
+            return lk::makeError(catalog.error());
+        }
+        report.catalogFolder = catalog->packagedFolder;
+        report.catalogText = std::move(catalog->catalogText);
     }
     return report;
 }

@@ -39,6 +39,7 @@ struct BuiltBundle {
     std::uintmax_t size = 0; // the archive's size in bytes
     std::size_t assetCount = 0;
     std::uintmax_t contentBytes = 0; // the packed files' size
+    bool remote = false; // served by the content server (the layout's "remote", addressables)
 };
 
 struct BuildResult {
@@ -76,6 +77,8 @@ struct PackOptions {
     bool install = true;  // also switch the per-user bundle folder to the new set
     ContentChecker check; // none: no content checks
     std::function<void(const PackProgress&)> progress;
+    bool catalog = false;    // also build the addressable catalog (CatalogBuilder.h)
+    bool withServer = false; // the catalog names a content server (pack --server-dir)
 };
 
 // Builds the bundles of the running application's project into `folder` (created if missing):
@@ -90,6 +93,8 @@ struct PackReport {
     std::string outputFolder;
     std::string installFolder;        // empty when not installed
     std::vector<std::string> removed; // bundle files of the old packaged set not rebuilt
+    std::string catalogFolder;        // the packaged catalog's folder; empty without a catalog
+    std::string catalogText;          // the catalog, for the server folder
 };
 
 // Plans the build (all checks, nothing written), then builds into a staging copy of the

@@ -83,11 +83,18 @@ lk::Result<std::vector<BundleSpec>> parseBundleLayout(std::string_view settingsT
             }
             spec.compression = *type;
         }
+        if (auto remote = entry.find("remote"); remote != entry.end()) {
+            if (!remote->is_boolean()) {
+                return lk::makeError(where + " (\"" + spec.name +
+                                     "\"): \"remote\" must be true or false");
+            }
+            spec.remote = remote->get<bool>();
+        }
         for (const auto& [key, value] : entry.items()) {
             (void)value;
-            if (key != "name" && key != "include" && key != "compression") {
+            if (key != "name" && key != "include" && key != "compression" && key != "remote") {
                 return lk::makeError(where + " (\"" + spec.name + "\"): unknown member \"" + key +
-                                     "\" (known: name, include, compression)");
+                                     "\" (known: name, include, compression, remote)");
             }
         }
         layout.push_back(std::move(spec));

@@ -10,6 +10,8 @@
 // "name": the bundle's name, any non-empty text, unique; its file is BundleNameFormat(name).
 // "include": asset paths of folders (ending in "/") or single files; at least one.
 // "compression": "LZMA" (the default), "LZ4" or "None" (PressType).
+// "remote": true for a bundle the content server serves to the addressable system (pack
+//   --catalog --server-dir); false (the default) packages it with the application.
 
 #include "engine/text/Result.h"
 #include "resources/ABSetting.h"
@@ -24,6 +26,7 @@ struct BundleSpec {
     std::string name;
     std::vector<std::string> include;
     PressType compression = PressType::LZMA;
+    bool remote = false;
 };
 
 // The layout of the project in `projectFolder`; an error names the file and what is wrong. A
