@@ -9,6 +9,7 @@
 #include "engine/serialize/EngineClasses.h"
 #include "resources/AssetUtility.h"
 #include "resources/pack/BundleBuilder.h"
+#include "resources/pack/CatalogBuilder.h"
 #include "resources/pack/ServerFolder.h"
 
 #include <chrono>
@@ -27,6 +28,7 @@ struct PackCommandOptions {
     bool noCheck = false;
     std::string userDataFolder;
     std::string serverDir;
+    bool catalog = false;
 };
 
 // The pack ran and failed: content or settings at fault, a failed write.
@@ -127,6 +129,8 @@ int runPack(const PackCommandOptions& options) {
     PackProgressDisplay display;
     pack::PackOptions packOptions;
     packOptions.install = !options.noInstall;
+    packOptions.catalog = options.catalog;
+    packOptions.withServer = !options.serverDir.empty();
     if (!options.noCheck) {
         packOptions.check = checkContentFile;
     }
@@ -134,8 +138,13 @@ int runPack(const PackCommandOptions& options) {
     auto report = pack::pack(packOptions);
     std::optional<lk::Result<pack::ServerFolderReport>> served;
     if (report && !options.serverDir.empty()) {
+        std::vector<std::pair<std::string, std::string>> catalogFiles;
+        if (options.catalog) {
+            catalogFiles = pack::catalogServerFiles(report->catalogText);
+        }
         served = pack::writeServerFolder(report->build, options.serverDir,
-                                         AssetUtility::GetRunTimePlatformName().value_or(""));
+                                         AssetUtility::GetRunTimePlatformName().value_or(""),
+                                         catalogFiles);
     }
     lk::app::Application::setCurrent(nullptr);
     if (!report) {
@@ -154,6 +163,9 @@ int runPack(const PackCommandOptions& options) {
     }
     if (!report->installFolder.empty()) {
         std::printf("installed into %s\n", report->installFolder.c_str());
+    }
+    if (!report->catalogFolder.empty()) {
+        std::printf("addressable catalog and local bundles in %s\n", report->catalogFolder.c_str());
     }
     if (served) {
         if (!*served) {
@@ -198,6 +210,11 @@ void addPackCommand(CLI::App& app) {
     cmd->add_option("--server-dir", options->serverDir,
                     "Also lay out what a content server serves for `lumenkite update`: the "
                     "bundles and Version.xml in DIR/<Platform>/ (docs/content-update.md)");
+    cmd->add_flag("--catalog", options->catalog,
+                  "Also build the addressable catalog (for `run --loader addressable`): the "
+                  "catalog and the local bundles in StreamingAssets/aa/<Platform>/; with "
+                  "--server-dir its remote copy and catalog.hash beside the bundles there "
+                  "(docs/addressables.md)");
     cmd->callback([options] { throw CLI::RuntimeError(runPack(*options)); });
 }
 

@@ -18,6 +18,7 @@
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 #include "resources/SceneAssetResolver.h"
+#include "resources/addressable/AddressableSetup.h"
 #include "resources/loaders/EditorLoader.h"
 #include "script/LuaMgr.h"
 #include "script/bridge/LuaWatchdog.h"
@@ -160,7 +161,8 @@ int run(RunOptions options) {
                     "/ProjectSettings/project.json lists no scenes to start with");
     }
 
-    if (ProjectSetting::LoaderTypeOverride == std::optional(ResLoaderType::Assetbundle) &&
+    if ((ProjectSetting::LoaderTypeOverride == std::optional(ResLoaderType::Assetbundle) ||
+         ProjectSetting::LoaderTypeOverride == std::optional(ResLoaderType::Addressable)) &&
         *platform == lk::app::Platform::Desktop) {
         return fail("bundles are built for a device platform: add --platform android (or the "
                     "platform `lumenkite pack --platform` built for)");
@@ -193,6 +195,11 @@ int run(RunOptions options) {
     lk::ResourceStore resources(settings->folder);
     lk::ResourceStore::setCurrent(&resources);
     SceneAssetResolver sceneAssets; // outlives the player, which owns the scene sources
+    // The addressable back-end's system: it reads nothing until the back-end initialises it.
+    std::unique_ptr<lk::addressable::Addressables> addressables =
+        makeAddressables(app, ContentServer::Address.value_or(""));
+    lk::addressable::Addressables::setCurrent(addressables.get());
+    installAddressableLoader();
 
     std::unique_ptr<lk::Clock> clock;
     if (options.fixedDt > 0) {
@@ -305,9 +312,11 @@ void addRunCommand(CLI::App& app) {
     cmd->add_option("--input", options->inputFile,
                     "Replay file of keys, clicks and touches to feed in at given frames "
                     "(see docs/replay-files.md)");
-    cmd->add_option("--loader", options->loader,
-                    "Resource back-end for this run, instead of the project's ResLoaderType: "
-                    "editor, resources, bundles (after `lumenkite pack`), addressable");
+    cmd->add_option(
+        "--loader", options->loader,
+        "Resource back-end for this run, instead of the project's ResLoaderType: "
+        "editor, resources, bundles (after `lumenkite pack`), addressable (after `lumenkite "
+        "pack --catalog`)");
     cmd->add_flag("--editor-assets", options->editorAssets,
                   "With --loader editor: load assets by their project path (Assets/...) "
                   "straight from the project folder");

@@ -20,12 +20,12 @@ namespace stdfs = std::filesystem;
 ProviderOperation::ProviderOperation(Addressables& system,
                                      std::shared_ptr<const ResourceLocation> location,
                                      AssetType type, std::string cacheKey)
-    : Operation(location->primaryKey), system_(system), location_(std::move(location)),
+    : Operation(location->primaryKey), system_(&system), location_(std::move(location)),
       type_(type), cacheKey_(std::move(cacheKey)) {}
 
 void ProviderOperation::start() {
     for (const LocationPtr& dependency : location_->dependencies) {
-        dependencies_.push_back(system_.provideResource(dependency, AssetType{}));
+        dependencies_.push_back(system_->provideResource(dependency, AssetType{}));
     }
     // Each dependency's completion looks whether all are done; the last one provides.
     std::weak_ptr<Operation> weak = weak_from_this();
@@ -64,18 +64,20 @@ void ProviderOperation::provide() {
             return;
         }
     }
-    provider_ = system_.findProvider(location_->providerId);
+    provider_ = system_ ? system_->findProvider(location_->providerId) : nullptr;
     if (provider_ == nullptr) {
         complete({}, false,
-                 "Invalid provider id \"" + location_->providerId + "\" for " + location_->internalId);
+                 "Invalid provider id \"" + location_->providerId + "\" for " +
+                     location_->internalId);
         return;
     }
     try {
-        provider_->provide(ProvideHandle(std::static_pointer_cast<ProviderOperation>(shared_from_this())));
+        provider_->provide(
+            ProvideHandle(std::static_pointer_cast<ProviderOperation>(shared_from_this())));
     } catch (const std::exception& failure) {
         complete({}, false,
-                 "Provider " + location_->providerId + " failed on " + location_->internalId + ": " +
-                     failure.what());
+                 "Provider " + location_->providerId + " failed on " + location_->internalId +
+                     ": " + failure.what());
     }
 }
 
@@ -90,13 +92,26 @@ float ProviderOperation::percentComplete() const {
     return sum / static_cast<float>(dependencies_.size() + 1);
 }
 
-void ProviderOperation::destroy() {
-    system_.forget(cacheKey_, this);
+void ProviderOperation::releaseResult() {
     if (provider_ != nullptr && isDone()) {
-        provider_->release(location_.get(), result());
+        std::exchange(provider_, nullptr)->release(location_.get(), result());
     }
+}
+
+void ProviderOperation::orphan() {
+    releaseResult();
+    system_ = nullptr;
+}
+
+void ProviderOperation::destroy() {
+    if (system_ != nullptr) {
+        system_->forget(cacheKey_, this);
+    }
+    releaseResult();
     for (const OperationHandle& dependency : std::exchange(dependencies_, {})) {
-        system_.release(dependency);
+        if (dependency.isValid()) {
+            dependency.operation()->release();
+        }
     }
 }
 
@@ -179,6 +194,10 @@ Addressables::Addressables(AddressablesSettings settings)
 }
 
 Addressables::~Addressables() {
+    // What is still provided goes back to its providers: bundles are unloaded.
+    for (const auto& [key, op] : std::exchange(provided_, {})) {
+        std::static_pointer_cast<ProviderOperation>(op)->orphan();
+    }
     if (current_ == this) {
         current_ = nullptr;
     }
@@ -308,8 +327,8 @@ OperationHandle Addressables::loadAsset(const std::string& key, AssetType type) 
         LocationPtr location = locate(key);
         if (!location) {
             return completedOperation(key, {}, false,
-                             "InvalidKeyException: no location for the key '" + key + "' as " +
-                                 type.toString() + " in any catalog");
+                                      "InvalidKeyException: no location for the key '" + key +
+                                          "' as " + type.toString() + " in any catalog");
         }
         return provideResource(location, type);
     });
@@ -332,7 +351,8 @@ public:
                 return;
             }
             auto original = std::dynamic_pointer_cast<ObjectTemplate>(
-                loaded.result().has_value() && loaded.result().type() == typeid(std::shared_ptr<Asset>)
+                loaded.result().has_value() &&
+                        loaded.result().type() == typeid(std::shared_ptr<Asset>)
                     ? std::any_cast<std::shared_ptr<Asset>>(loaded.result())
                     : nullptr);
             if (!original || original->root() == nullptr) {

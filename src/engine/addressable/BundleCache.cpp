@@ -60,8 +60,8 @@ public:
         if (!request_ || location_->size == 0) {
             return 0.0f;
         }
-        double share = static_cast<double>(request_->downloadedBytes()) /
-                       static_cast<double>(location_->size);
+        double share =
+            static_cast<double>(request_->downloadedBytes()) / static_cast<double>(location_->size);
         return static_cast<float>(std::min(share, 0.99));
     }
 
@@ -70,7 +70,8 @@ private:
         const std::string& url = location_->internalId;
         if (request_->result() != WebResult::Success) {
             complete({}, false,
-                     "the download of " + url + " failed: " + std::string(toString(request_->result())) +
+                     "the download of " + url +
+                         " failed: " + std::string(toString(request_->result())) +
                          (request_->error().empty() ? "" : ", " + request_->error()));
             return;
         }
@@ -89,8 +90,9 @@ private:
         fs::rename(part, target_, ec);
         if (ec) {
             fs::remove(part, ec);
-            complete({}, false, "the download of " + url + " could not be cached at " +
-                                    target_.string() + ": " + ec.message());
+            complete({}, false,
+                     "the download of " + url + " could not be cached at " + target_.string() +
+                         ": " + ec.message());
             return;
         }
         complete(target_.string(), true);

@@ -20,7 +20,8 @@ void BundleProvider::provide(const ProvideHandle& handle) {
         return;
     }
     if (cache_ == nullptr) {
-        handle.complete({}, false, "no download cache for the remote bundle " + location.internalId);
+        handle.complete({}, false,
+                        "no download cache for the remote bundle " + location.internalId);
         return;
     }
     auto shared = std::make_shared<ResourceLocation>(location);

@@ -14,8 +14,7 @@ namespace {
 using nlohmann::json;
 
 bool isHexDigest(const std::string& text) {
-    return text.size() == 32 &&
-           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // Empty when `path` is relative, uses forward slashes and has no empty, "." or ".." part.
@@ -29,8 +28,8 @@ std::string relativePathProblem(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
-        std::string_view part =
-            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part = path.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || part == "." || part == "..") {
             return "has an empty, \".\" or \"..\" part";
         }
@@ -84,7 +83,8 @@ Result<CatalogEntry> readEntry(const json& value, const std::string& where) {
         }
     }
     CatalogEntry entry;
-    for (auto [field, member] : {std::pair{&entry.key, "key"}, {&entry.provider, "provider"},
+    for (auto [field, member] : {std::pair{&entry.key, "key"},
+                                 {&entry.provider, "provider"},
                                  {&entry.internalId, "internalId"}}) {
         auto read = text(value, member, true, where);
         if (!read) {
@@ -219,10 +219,10 @@ Result<Catalog> parseCatalog(std::string_view input, const std::string& source) 
     if (!remote) {
         return makeError(remote.error());
     }
-    if (!remote->empty() && (!remote->starts_with(kContentServerRoot) ||
-                             !relativePathProblem(remote->substr(kContentServerRoot.size()))
-                                  .empty() ||
-                             !remote->ends_with(".json"))) {
+    if (!remote->empty() &&
+        (!remote->starts_with(kContentServerRoot) ||
+         !relativePathProblem(remote->substr(kContentServerRoot.size())).empty() ||
+         !remote->ends_with(".json"))) {
         return makeError(source + ": \"remoteCatalog\" must be a \".json\" file below " +
                          std::string(kContentServerRoot));
     }

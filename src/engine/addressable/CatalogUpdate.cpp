@@ -124,8 +124,7 @@ public:
         }
         double bytes = static_cast<double>(finishedBytes_);
         if (current_) {
-            bytes += current_->percentComplete() *
-                     static_cast<double>(downloads_[index_]->size);
+            bytes += current_->percentComplete() * static_cast<double>(downloads_[index_]->size);
         }
         return static_cast<float>(std::min(bytes / static_cast<double>(total_), 0.999));
     }
@@ -168,13 +167,13 @@ OperationHandle Addressables::checkForCatalogUpdates(bool autoReleaseHandle) {
                 const WebRequest& request = *self.requests()[i];
                 std::string hash = trimmed(request.text());
                 if (request.result() != WebResult::Success) {
-                    failures += (failures.empty() ? "" : "\n") +
-                                ("the catalog hash could not be fetched from " +
-                                 requestProblem(request));
+                    failures +=
+                        (failures.empty() ? "" : "\n") +
+                        ("the catalog hash could not be fetched from " + requestProblem(request));
                 } else if (!isHexDigest(hash)) {
-                    failures += (failures.empty() ? "" : "\n") +
-                                ("the catalog hash file " + request.url() +
-                                 " does not hold an MD5 digest");
+                    failures +=
+                        (failures.empty() ? "" : "\n") +
+                        ("the catalog hash file " + request.url() + " does not hold an MD5 digest");
                 } else if (hash != remote[i]->catalogHash()) {
                     pendingCatalogHashes_[remote[i]->locatorId()] = hash;
                     changed.push_back(remote[i]->locatorId());
@@ -193,8 +192,7 @@ OperationHandle Addressables::checkForCatalogUpdates(bool autoReleaseHandle) {
     return handle;
 }
 
-OperationHandle Addressables::updateCatalogs(std::vector<std::string> ids,
-                                             bool autoReleaseHandle) {
+OperationHandle Addressables::updateCatalogs(std::vector<std::string> ids, bool autoReleaseHandle) {
     if (ids.empty()) {
         for (const auto& [id, hash] : pendingCatalogHashes_) {
             ids.push_back(id);

@@ -24,6 +24,10 @@ public:
     const std::vector<OperationHandle>& dependencies() const { return dependencies_; }
     void setProviderProgress(float progress) { setProgress(progress); }
     float percentComplete() const override;
+    // Gives the result back to its provider (once).
+    void releaseResult();
+    // The system is going away: the result goes back now, and the operation forgets the system.
+    void orphan();
 
 protected:
     void destroy() override;
@@ -31,7 +35,7 @@ protected:
 private:
     void provide();
 
-    Addressables& system_;
+    Addressables* system_;
     std::shared_ptr<const ResourceLocation> location_;
     AssetType type_;
     std::string cacheKey_;

@@ -30,9 +30,9 @@ lk::SceneObject* SyncAddressables::Instantiate(const std::string& key, lk::Trans
     }
     lk::SceneObject* instance = handle.resultAs<lk::Handle<lk::SceneObject>>().get();
     if (instance == nullptr) {
-        throw std::runtime_error("Sync Instantiate has null result " + key +
-                                 (handle.failure().empty() ? std::string()
-                                                           : " Exception: " + handle.failure()));
+        throw std::runtime_error(
+            "Sync Instantiate has null result " + key +
+            (handle.failure().empty() ? std::string() : " Exception: " + handle.failure()));
     }
     return instance;
 }

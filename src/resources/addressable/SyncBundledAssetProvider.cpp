@@ -24,8 +24,8 @@ void SyncBundledAssetProvider::InternalOp::Start(const lka::ProvideHandle& provi
     provideHandle.complete(std::move(result), found);
 }
 
-std::shared_ptr<lk::AssetBundle>
-SyncBundledAssetProvider::InternalOp::LoadBundleFromDependecies(const std::vector<std::any>* results) {
+std::shared_ptr<lk::AssetBundle> SyncBundledAssetProvider::InternalOp::LoadBundleFromDependecies(
+    const std::vector<std::any>* results) {
     if (results == nullptr || results->empty()) {
         return nullptr;
     }

@@ -91,10 +91,10 @@ void AddressableLoader::DestoryInstance(lk::SceneObject* obj) {
 
 std::string AddressableLoader::LookupRule(const std::string& assetPath) const {
     lka::Addressables* current = lka::Addressables::current();
-    std::string rule = "the addressable back-end looks the key '" + assetPath + "' up in " +
-                       (current ? current->settings().packagedCatalog.string() +
-                                      " (or its downloaded update)"
-                                : std::string("no catalog (the system is not set up)"));
+    std::string rule =
+        "the addressable back-end looks the key '" + assetPath + "' up in " +
+        (current ? current->settings().packagedCatalog.string() + " (or its downloaded update)"
+                 : std::string("no catalog (the system is not set up)"));
     if (current != nullptr) {
         rule += current->locate(assetPath)
                     ? ", which lists it"

@@ -15,11 +15,14 @@ namespace lumenkite::pack {
 namespace lka = lk::addressable;
 
 lka::Catalog buildCatalog(const BuildResult& build, bool withServer) {
-    const std::string folder = AddressableContentFolder() + "/";
+    const std::string platform = AssetUtility::GetRunTimePlatformName().value_or("");
+    const std::string localFolder =
+        std::string(lka::kPackagedContentRoot) + AddressableContentFolder() + "/";
+    const std::string remoteFolder = std::string(lka::kContentServerRoot) + platform + "/";
     lka::Catalog catalog;
-    catalog.id = AssetUtility::GetRunTimePlatformName().value_or("Desktop");
+    catalog.id = platform;
     if (withServer) {
-        catalog.remoteCatalog = std::string(lka::kContentServerRoot) + folder + "catalog.json";
+        catalog.remoteCatalog = remoteFolder + "catalog.json";
     }
     const std::string manifestBundle = AssetUtility::ManifestBundleName();
     for (const BuiltBundle& bundle : build.bundles) {
@@ -29,9 +32,7 @@ lka::Catalog buildCatalog(const BuildResult& build, bool withServer) {
         lka::CatalogEntry entry;
         entry.key = bundle.bundleName;
         entry.provider = SyncBundleProvider::Id;
-        entry.internalId = std::string(bundle.remote ? lka::kContentServerRoot
-                                                     : lka::kPackagedContentRoot) +
-                           folder + bundle.bundleName;
+        entry.internalId = (bundle.remote ? remoteFolder : localFolder) + bundle.bundleName;
         entry.hash = bundle.hash;
         entry.size = bundle.bytes.size();
         catalog.locations.push_back(std::move(entry));
@@ -41,8 +42,8 @@ lka::Catalog buildCatalog(const BuildResult& build, bool withServer) {
             continue;
         }
         std::vector<std::string> depends{bundle.bundleName};
-        for (std::string& name :
-             build.manifest->GetAllDependencies(bundle.bundleName).value_or(std::vector<std::string>{})) {
+        for (std::string& name : build.manifest->GetAllDependencies(bundle.bundleName)
+                                     .value_or(std::vector<std::string>{})) {
             depends.push_back(std::move(name));
         }
         for (const std::string& asset :
@@ -54,56 +55,36 @@ lka::Catalog buildCatalog(const BuildResult& build, bool withServer) {
     return catalog;
 }
 
-lk::Result<CatalogOutput> writeCatalogContent(const BuildResult& build,
-                                              const std::string& serverDir) {
-    bool anyRemote = false;
-    for (const BuiltBundle& bundle : build.bundles) {
-        anyRemote = anyRemote || bundle.remote;
-    }
-    if (anyRemote && serverDir.empty()) {
-        return lk::makeError("the layout has \"remote\" bundles: give the content server's folder "
-                             "with --server-dir");
-    }
+std::vector<std::pair<std::string, std::string>>
+catalogServerFiles(const std::string& catalogText) {
+    return {{"catalog.json", catalogText}, {"catalog.hash", lk::text::md5Hex(catalogText)}};
+}
+
+lk::Result<CatalogOutput> writePackagedCatalog(const BuildResult& build, bool withServer) {
     const lk::app::Application* app = lk::app::Application::current();
-    const std::string folder = AddressableContentFolder();
     CatalogOutput output;
-    output.packagedFolder = (app->packagedContentFolder() / folder).string() + "/";
-    if (!serverDir.empty()) {
-        output.serverFolder = (std::filesystem::path(serverDir) / folder).string() + "/";
-    }
-    const std::string catalogText = lka::writeCatalog(buildCatalog(build, !serverDir.empty()));
+    output.packagedFolder =
+        (app->packagedContentFolder() / AddressableContentFolder()).string() + "/";
+    output.catalogText = lka::writeCatalog(buildCatalog(build, withServer));
     const std::string manifestBundle = AssetUtility::ManifestBundleName();
     std::set<std::string> local;
-    std::set<std::string> remote;
     for (const BuiltBundle& bundle : build.bundles) {
-        if (bundle.bundleName == manifestBundle) {
+        if (bundle.bundleName == manifestBundle || bundle.remote) {
             continue;
         }
-        const std::string& target = bundle.remote ? output.serverFolder : output.packagedFolder;
-        (bundle.remote ? remote : local).insert(bundle.bundleName);
-        if (auto written = lk::fs::writeFileAtomic(target + bundle.bundleName, bundle.bytes);
+        local.insert(bundle.bundleName);
+        if (auto written =
+                lk::fs::writeFileAtomic(output.packagedFolder + bundle.bundleName, bundle.bytes);
             !written) {
             return lk::makeError(written.error());
         }
     }
-    if (auto written = lk::fs::writeFileAtomic(output.packagedFolder + "catalog.json", catalogText);
+    if (auto written =
+            lk::fs::writeFileAtomic(output.packagedFolder + "catalog.json", output.catalogText);
         !written) {
         return lk::makeError(written.error());
     }
     output.removed = removeStaleBundles(output.packagedFolder, local);
-    if (!output.serverFolder.empty()) {
-        // The hash file last: a client that sees the new hash finds the catalog it describes.
-        for (auto [name, text] : {std::pair{"catalog.json", catalogText},
-                                  {"catalog.hash", lk::text::md5Hex(catalogText)}}) {
-            if (auto written = lk::fs::writeFileAtomic(output.serverFolder + name, text);
-                !written) {
-                return lk::makeError(written.error());
-            }
-        }
-        for (std::string& removed : removeStaleBundles(output.serverFolder, remote)) {
-            output.removed.push_back(std::move(removed));
-        }
-    }
     return output;
 }
 

@@ -4,16 +4,18 @@
 // SyncBundledAssetProvider. An asset depends on its own bundle first, then on the bundles that
 // bundle depends on.
 //
-// Bundles of the layout marked "remote" live on the content server ({ContentServer}/aa/<P>/),
-// the others in the packaged content ({PackagedContent}/aa/<P>/). With a server folder the
-// catalog names its remote copy, "{ContentServer}/aa/<P>/catalog.json", and the server folder
-// receives the remote bundles, that copy and its hash file "catalog.hash".
+// Bundles of the layout marked "remote" are on the content server, in the server folder of
+// `lumenkite pack --server-dir` ({ContentServer}/<Platform>/); the others are packaged with the
+// application ({PackagedContent}/aa/<Platform>/, beside the packaged catalog). With a server, the
+// catalog names its remote copy, "{ContentServer}/<Platform>/catalog.json", which the server
+// folder receives with its hash file "catalog.hash".
 
 #include "engine/addressable/Catalog.h"
 #include "engine/text/Result.h"
 #include "resources/pack/BundleBuilder.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumenkite::pack {
@@ -22,14 +24,14 @@ lk::addressable::Catalog buildCatalog(const BuildResult& build, bool withServer)
 
 struct CatalogOutput {
     std::string packagedFolder;
-    std::string serverFolder; // empty without a server folder
+    std::string catalogText;
     std::vector<std::string> removed;
 };
 
-// Writes the catalog and the bundles: the local ones (and the catalog) into the packaged
-// content's "aa/<P>/", the remote ones with the catalog and its hash into `serverDir`'s
-// "aa/<P>/". Refuses remote bundles without a server folder (before anything is written).
-lk::Result<CatalogOutput> writeCatalogContent(const BuildResult& build,
-                                              const std::string& serverDir);
+// The server folder's share of a catalog: "catalog.json" and its hash file "catalog.hash".
+std::vector<std::pair<std::string, std::string>> catalogServerFiles(const std::string& catalogText);
+
+// Writes the catalog and the local bundles into the packaged content's "aa/<Platform>/".
+lk::Result<CatalogOutput> writePackagedCatalog(const BuildResult& build, bool withServer);
 
 } // namespace lumenkite::pack

@@ -26,8 +26,9 @@ bool holds(const fs::path& path, const BuiltBundle& bundle) {
 
 } // namespace
 
-lk::Result<ServerFolderReport> writeServerFolder(const BuildResult& build, const fs::path& dir,
-                                                 const std::string& platform) {
+lk::Result<ServerFolderReport>
+writeServerFolder(const BuildResult& build, const fs::path& dir, const std::string& platform,
+                  const std::vector<std::pair<std::string, std::string>>& extraFiles) {
     ServerFolderReport report;
     report.folder = dir / platform;
     lk::fs::FolderSwitch folder(report.folder);
@@ -54,6 +55,11 @@ lk::Result<ServerFolderReport> writeServerFolder(const BuildResult& build, const
                                                TextEncoding::UTF8().encode(build.versionXml));
         !written) {
         return lk::makeError(written.error());
+    }
+    for (const auto& [name, bytes] : extraFiles) {
+        if (auto written = lk::fs::writeFileAtomic(staging / name, bytes); !written) {
+            return lk::makeError(written.error());
+        }
     }
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(staging, ec)) {

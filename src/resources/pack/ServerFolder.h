@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace lumenkite::pack {
 
@@ -21,8 +22,10 @@ struct ServerFolderReport {
 // Replaces DIR/<Platform> with exactly this build, as a whole (lk::fs::FolderSwitch): a server
 // reading the folder meanwhile sees the old build or the new one. Unchanged bundles keep their
 // files.
-lk::Result<ServerFolderReport> writeServerFolder(const BuildResult& build,
-                                                 const std::filesystem::path& dir,
-                                                 const std::string& platform);
+// `extraFiles` (name, bytes) go into the same switch: the addressable catalog and its hash.
+lk::Result<ServerFolderReport>
+writeServerFolder(const BuildResult& build, const std::filesystem::path& dir,
+                  const std::string& platform,
+                  const std::vector<std::pair<std::string, std::string>>& extraFiles = {});
 
 } // namespace lumenkite::pack
