@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/FolderSwitch.h"
+#include "engine/filesystem/StaleTempFiles.h"
 #include "engine/text/Md5.h"
 #include "resources/AssetUtility.h"
 #include "resources/addressable/AddressableSetup.h"
@@ -34,7 +36,7 @@ lka::Catalog buildCatalog(const BuildResult& build, bool withServer) {
         entry.provider = SyncBundleProvider::Id;
         entry.internalId = (bundle.remote ? remoteFolder : localFolder) + bundle.bundleName;
         entry.hash = bundle.hash;
-        entry.size = bundle.bytes.size();
+        entry.size = bundle.size;
         catalog.locations.push_back(std::move(entry));
     }
     for (const BuiltBundle& bundle : build.bundles) {
@@ -66,25 +68,44 @@ lk::Result<CatalogOutput> writePackagedCatalog(const BuildResult& build, bool wi
     output.packagedFolder =
         (app->packagedContentFolder() / AddressableContentFolder()).string() + "/";
     output.catalogText = lka::writeCatalog(buildCatalog(build, withServer));
-    const std::string manifestBundle = AssetUtility::ManifestBundleName();
-    std::set<std::string> local;
-    for (const BuiltBundle& bundle : build.bundles) {
-        if (bundle.bundleName == manifestBundle || bundle.remote) {
-            continue;
-        }
-        local.insert(bundle.bundleName);
-        if (auto written =
-                lk::fs::writeFileAtomic(output.packagedFolder + bundle.bundleName, bundle.bytes);
-            !written) {
-            return lk::makeError(written.error());
+    // The catalog and its bundles change together: staged, then switched in whole.
+    lk::fs::FolderSwitch folder(output.packagedFolder);
+    if (auto recovered = folder.recover(); !recovered) {
+        return lk::makeError(recovered.error());
+    }
+    lk::fs::removeStaleTempFiles(folder.live());
+    if (auto opened = folder.openStaging(); !opened) {
+        return lk::makeError(opened.error());
+    }
+    const std::filesystem::path staging = folder.staging();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(staging, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".bundle") || name == "catalog.json") {
+            std::filesystem::remove(entry.path(), ec);
         }
     }
-    if (auto written =
-            lk::fs::writeFileAtomic(output.packagedFolder + "catalog.json", output.catalogText);
-        !written) {
+    const std::string manifestBundle = AssetUtility::ManifestBundleName();
+    auto written = [&]() -> lk::Result<void> {
+        for (const BuiltBundle& bundle : build.bundles) {
+            if (bundle.bundleName == manifestBundle || bundle.remote) {
+                continue;
+            }
+            if (auto copy = lk::fs::copyFileAtomic(build.folder / bundle.bundleName,
+                                                   staging / bundle.bundleName);
+                !copy) {
+                return copy;
+            }
+        }
+        return lk::fs::writeFileAtomic(staging / "catalog.json", output.catalogText);
+    }();
+    if (!written) {
+        (void)folder.discardStaging();
         return lk::makeError(written.error());
     }
-    output.removed = removeStaleBundles(output.packagedFolder, local);
+    if (auto switched = folder.switchIntoPlace(); !switched) {
+        return lk::makeError(switched.error());
+    }
     return output;
 }
 

@@ -25,13 +25,13 @@ lk::addressable::Catalog buildCatalog(const BuildResult& build, bool withServer)
 struct CatalogOutput {
     std::string packagedFolder;
     std::string catalogText;
-    std::vector<std::string> removed;
 };
 
 // The server folder's share of a catalog: "catalog.json" and its hash file "catalog.hash".
 std::vector<std::pair<std::string, std::string>> catalogServerFiles(const std::string& catalogText);
 
-// Writes the catalog and the local bundles into the packaged content's "aa/<Platform>/".
+// Replaces the packaged content's "aa/<Platform>/" with the catalog and the local bundles (copied
+// from the build's folder), as a whole.
 lk::Result<CatalogOutput> writePackagedCatalog(const BuildResult& build, bool withServer);
 
 } // namespace lumenkite::pack

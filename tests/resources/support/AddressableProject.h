@@ -36,7 +36,10 @@ protected:
         write(kScriptPath, "print('hello')");
         write(kPrefabPath, R"({"format":"lumenkite-template","version":1,"objects":[
                  {"name":"Tower","components":[]}]})");
-        auto report = pack::pack({.install = false, .catalog = true});
+        pack::PackOptions options;
+        options.install = false;
+        options.catalog = true;
+        auto report = pack::pack(options);
         ASSERT_TRUE(report) << report.error();
         startSystem();
     }
