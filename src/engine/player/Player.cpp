@@ -114,6 +114,7 @@ void Player::step() {
     lists_[slotOf(kCallLateUpdate)].forEach(
         [](Behaviour& b) { b.lateUpdate(); },
         [this](Behaviour& b) { reportFailure(b, "lateUpdate"); });
+    runHooks(FramePhase::LateUpdate);
     operations_.pollAll(time_.frameCount());
     runHooks(FramePhase::Render);
     lists_[slotOf(kCallGui)].forEach([](Behaviour& b) { b.onGui(); },

@@ -39,6 +39,7 @@ enum class FramePhase {
     AfterInput, // the frame's input state is set: pointer events are dispatched here
     Physics,
     Tween,
+    LateUpdate, // after every behaviour's lateUpdate
     Render,
     EndOfFrame
 };

@@ -2,6 +2,7 @@
 // Easing curves: how a tween's progress over its duration maps to the share of the way from its
 // start value to its end value.
 
+#include <functional>
 #include <string_view>
 
 namespace lk {
@@ -47,6 +48,9 @@ enum class Ease {
 };
 
 inline constexpr int kLastEaseCode = 35;
+
+// A custom ease: the share at `time` of `duration` seconds (EaseFactory.h makes them).
+using EaseFunction = std::function<float(float time, float duration)>;
 // The overshoot of the Back eases (and the amplitude of the Elastic ones) when none is given.
 inline constexpr float kDefaultOvershoot = 1.70158f;
 

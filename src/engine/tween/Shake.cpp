@@ -2,8 +2,9 @@
 
 #include "engine/math/Quat.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/Span.h"
+#include "engine/tween/LocalProperty.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/Values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,31 +25,31 @@ Vec3 normalized(Vec3 v) {
 
 class ShakeTween final : public Tween {
 public:
-    ShakeTween(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
-               bool fadeOut)
-        : Tween(duration), strength_(strength), vibrato_(std::max(0, vibrato)),
-          randomness_(randomness), fadeOut_(fadeOut) {
+    ShakeTween(Transform& target, tween_detail::LocalProperty property, float duration,
+               Vec3 strength, int vibrato, float randomness, bool fadeOut)
+        : Tween(duration), transform_(&target), property_(property), strength_(strength),
+          vibrato_(std::max(0, vibrato)), randomness_(randomness), fadeOut_(fadeOut) {
         setTarget(&target);
         setEase(Ease::Linear);
     }
 
 protected:
     void begin() override {
-        auto* t = static_cast<Transform*>(target());
+        Transform* t = transform_.get();
         if (t == nullptr) {
             return; // not reached: the base class checks the target before every update
         }
-        start_ = t->localPosition();
+        start_ = tween_detail::readLocal(*t, property_);
         makeOffsets(Tweens::get());
     }
 
     void render(float share, int) override {
-        auto* t = static_cast<Transform*>(target());
+        Transform* t = transform_.get();
         if (t == nullptr) {
             return; // not reached: the base class checks the target before every update
         }
         if (share >= 1 || share <= 0) {
-            t->setLocalPosition(start_); // the path starts and ends on the start
+            tween_detail::writeLocal(*t, property_, start_); // the path starts and ends there
             return;
         }
         // The path: 0, offsets..., 0, in equal legs.
@@ -59,7 +60,8 @@ protected:
         Vec3 from = leg == 0 ? Vec3{} : offsets_[leg - 1];
         Vec3 to = leg < offsets_.size() ? offsets_[leg] : Vec3{};
         Vec3 position = start_ + from + (to - from) * within;
-        t->setLocalPosition(snapping() ? tween_detail::snapped(position) : position);
+        tween_detail::writeLocal(*t, property_,
+                                 snapping() ? tween_detail::snapped(position) : position);
     }
 
 private:
@@ -99,6 +101,8 @@ private:
         return normalized(Quat::angleAxis(degrees, axis).rotate(d));
     }
 
+    Handle<Transform> transform_;
+    tween_detail::LocalProperty property_;
     Vec3 strength_;
     int vibrato_;
     float randomness_;
@@ -107,14 +111,32 @@ private:
     std::vector<Vec3> offsets_;
 };
 
+TweenPtr shake(Transform& target, tween_detail::LocalProperty property, float duration,
+               Vec3 strength, int vibrato, float randomness, bool snapping, bool fadeOut) {
+    auto shake = std::make_shared<ShakeTween>(target, property, duration, strength, vibrato,
+                                              randomness, fadeOut);
+    shake->setSnapping(snapping);
+    return Tweens::get().add(std::move(shake));
+}
+
 } // namespace
 
 TweenPtr shakePosition(Transform& target, float duration, Vec3 strength, int vibrato,
                        float randomness, bool snapping, bool fadeOut) {
-    auto shake =
-        std::make_shared<ShakeTween>(target, duration, strength, vibrato, randomness, fadeOut);
-    shake->setSnapping(snapping);
-    return Tweens::get().add(std::move(shake));
+    return shake(target, tween_detail::LocalProperty::Position, duration, strength, vibrato,
+                 randomness, snapping, fadeOut);
+}
+
+TweenPtr shakeRotation(Transform& target, float duration, Vec3 strength, int vibrato,
+                       float randomness, bool fadeOut) {
+    return shake(target, tween_detail::LocalProperty::Euler, duration, strength, vibrato,
+                 randomness, false, fadeOut);
+}
+
+TweenPtr shakeScale(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
+    return shake(target, tween_detail::LocalProperty::Scale, duration, strength, vibrato,
+                 randomness, false, fadeOut);
 }
 
 TweenPtr shakePosition(Transform& target, float duration, float strength, int vibrato,

@@ -1,6 +1,6 @@
 #pragma once
-// A position shake: the transform's local position jumps between random offsets around where it
-// was when the shake started, and is back there exactly at the end.
+// A position shake: the transform's local position (or rotation, or scale) jumps between random
+// offsets around where it was when the shake started, and is back there exactly at the end.
 //
 // The shake makes round(vibrato * duration) offsets (at least one) and visits them at an even
 // pace, from the start position and back to it. Each offset lies in the box of half-sizes
@@ -20,6 +20,11 @@ class Transform;
 
 TweenPtr shakePosition(Transform& target, float duration, Vec3 strength, int vibrato = 10,
                        float randomness = 90, bool snapping = false, bool fadeOut = true);
+// The same shake on the local Euler angles (strength in degrees) and on the local scale.
+TweenPtr shakeRotation(Transform& target, float duration, Vec3 strength, int vibrato = 10,
+                       float randomness = 90, bool fadeOut = true);
+TweenPtr shakeScale(Transform& target, float duration, Vec3 strength, int vibrato = 10,
+                    float randomness = 90, bool fadeOut = true);
 // The same strength on every axis.
 TweenPtr shakePosition(Transform& target, float duration, float strength, int vibrato = 10,
                        float randomness = 90, bool snapping = false, bool fadeOut = true);

@@ -1,55 +1,20 @@
 #include "engine/tween/TransformTweens.h"
 
 #include "engine/scene/Transform.h"
-#include "engine/tween/Span.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/AccessorTween.h"
+#include "engine/tween/LocalProperty.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace lk {
 
 namespace {
 
 using tween_detail::Span;
-
-enum class Vec3Property { Position, LocalPosition, LocalScale, Rotation, LocalRotation };
-
-Vec3 read(const Transform& t, Vec3Property property) {
-    switch (property) {
-    case Vec3Property::Position:
-        return t.position();
-    case Vec3Property::LocalPosition:
-        return t.localPosition();
-    case Vec3Property::LocalScale:
-        return t.localScale();
-    case Vec3Property::Rotation:
-        return t.rotation().toEuler();
-    case Vec3Property::LocalRotation:
-        return t.localEulerAngles();
-    }
-    return {};
-}
-
-void write(Transform& t, Vec3Property property, Vec3 value) {
-    switch (property) {
-    case Vec3Property::Position:
-        t.setPosition(value);
-        return;
-    case Vec3Property::LocalPosition:
-        t.setLocalPosition(value);
-        return;
-    case Vec3Property::LocalScale:
-        t.setLocalScale(value);
-        return;
-    case Vec3Property::Rotation:
-        t.setRotation(Quat::fromEuler(value));
-        return;
-    case Vec3Property::LocalRotation:
-        t.setLocalEulerAngles(value);
-        return;
-    }
-}
+using tween_detail::tweenMember;
 
 // The angle equal to `to` (modulo 360) that is nearest to `from`.
 float nearestAngle(float from, float to) {
@@ -57,106 +22,158 @@ float nearestAngle(float from, float to) {
     return from + turn;
 }
 
-class TransformTween final : public Tween {
+// Euler angles, with the short way round unless told otherwise.
+class RotationTween final : public Tween {
 public:
-    TransformTween(Transform& target, Vec3Property property, Vec3 end, float duration,
-                   RotateMode mode)
-        : Tween(duration), property_(property), mode_(mode), requested_(end) {
+    RotationTween(Transform& target, bool world, Vec3 end, float duration, RotateMode mode)
+        : Tween(duration), transform_(&target), world_(world), mode_(mode), requested_(end) {
         setTarget(&target);
     }
 
 protected:
     void begin() override {
-        Transform& t = transform();
-        span_.start = read(t, property_);
-        span_.end = relative() ? span_.start + requested_ : requested_;
-        bool rotation =
-            property_ == Vec3Property::Rotation || property_ == Vec3Property::LocalRotation;
-        if (rotation && mode_ == RotateMode::Shortest && !relative()) {
+        Transform* t = transform_.get();
+        Vec3 current = t == nullptr ? Vec3{}
+                       : world_     ? t->rotation().toEuler()
+                                    : t->localEulerAngles();
+        span_.setUp(current, requested_, relative(), from());
+        if (mode_ == RotateMode::Shortest && !relative()) {
             span_.end = {nearestAngle(span_.start.x, span_.end.x),
                          nearestAngle(span_.start.y, span_.end.y),
                          nearestAngle(span_.start.z, span_.end.z)};
         }
     }
     void render(float share, int cycle) override {
-        write(transform(), property_, span_.at(share, cycle, loopType(), snapping()));
+        Transform* t = transform_.get();
+        if (t == nullptr) {
+            return;
+        }
+        Vec3 v = span_.at(share, cycle, loopType(), snapping());
+        if (world_) {
+            t->setRotation(Quat::fromEuler(v));
+        } else {
+            t->setLocalEulerAngles(v);
+        }
     }
+    float travelDistance() const override { return tween_detail::distance(span_.start, span_.end); }
 
 private:
-    // Only called while the target is alive (the base class checks before every update).
-    Transform& transform() const { return *static_cast<Transform*>(target()); }
-
-    Vec3Property property_;
+    Handle<Transform> transform_;
+    bool world_;
     RotateMode mode_;
     Vec3 requested_;
     Span<Vec3> span_;
 };
 
-// One axis of the world position; the other axes keep whatever they are when each update runs.
-class PositionAxisTween final : public Tween {
+using tween_detail::LocalProperty;
+using tween_detail::readLocal;
+using tween_detail::writeLocal;
+
+class PunchTween final : public Tween {
 public:
-    PositionAxisTween(Transform& target, int axis, float end, float duration)
-        : Tween(duration), axis_(axis), requested_(end) {
+    PunchTween(Transform& target, LocalProperty property, Vec3 punch, float duration, int vibrato,
+               float elasticity)
+        : Tween(duration), transform_(&target), property_(property), punch_(punch),
+          vibrato_(std::max(1, vibrato)), elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {
         setTarget(&target);
+        setEase(Ease::Linear);
     }
 
 protected:
     void begin() override {
-        span_.start = component(transform().position());
-        span_.end = relative() ? span_.start + requested_ : requested_;
+        if (Transform* t = transform_.get()) {
+            start_ = readLocal(*t, property_);
+        }
     }
-    void render(float share, int cycle) override {
-        Transform& t = transform();
-        Vec3 p = t.position();
-        float value = span_.at(share, cycle, loopType(), snapping());
-        (axis_ == 0 ? p.x : axis_ == 1 ? p.y : p.z) = value;
-        t.setPosition(p);
+    void render(float share, int) override {
+        Transform* t = transform_.get();
+        if (t == nullptr) {
+            return;
+        }
+        if (share <= 0 || share >= 1) {
+            writeLocal(*t, property_, start_);
+            return;
+        }
+        float wave = std::sin(std::numbers::pi_v<float> * static_cast<float>(vibrato_) * share);
+        if (wave < 0) {
+            wave *= elasticity_;
+        }
+        Vec3 v = start_ + punch_ * ((1 - share) * wave);
+        writeLocal(*t, property_, snapping() ? tween_detail::snapped(v) : v);
     }
 
 private:
-    Transform& transform() const { return *static_cast<Transform*>(target()); }
-    float component(Vec3 v) const { return axis_ == 0 ? v.x : axis_ == 1 ? v.y : v.z; }
-
-    int axis_;
-    float requested_;
-    Span<float> span_;
+    Handle<Transform> transform_;
+    LocalProperty property_;
+    Vec3 punch_;
+    int vibrato_;
+    float elasticity_;
+    Vec3 start_;
 };
 
-TweenPtr addVec3(Transform& target, Vec3Property property, Vec3 end, float duration,
-                 RotateMode mode = RotateMode::Shortest) {
-    return Tweens::get().add(
-        std::make_shared<TransformTween>(target, property, end, duration, mode));
+template <class Get, class Set>
+TweenPtr member(Transform& t, Vec3 end, float d, Get get, Set set) {
+    return tweenMember<Vec3>(t, end, d, get, set);
 }
 
-TweenPtr addAxis(Transform& target, int axis, float end, float duration) {
-    return Tweens::get().add(std::make_shared<PositionAxisTween>(target, axis, end, duration));
+TweenPtr positionAxis(Transform& target, int axis, float end, float duration) {
+    Vec3 v{end, end, end};
+    TweenPtr tween = member(
+        target, v, duration, [](Transform& t) { return t.position(); },
+        [](Transform& t, Vec3 p) { t.setPosition(p); });
+    tween->setAxisConstraint(2 << axis);
+    return tween;
+}
+
+TweenPtr punch(Transform& t, LocalProperty p, Vec3 amount, float d, int vibrato, float elastic) {
+    return Tweens::get().add(std::make_shared<PunchTween>(t, p, amount, d, vibrato, elastic));
 }
 
 } // namespace
 
 TweenPtr tweenPosition(Transform& target, Vec3 end, float duration) {
-    return addVec3(target, Vec3Property::Position, end, duration);
+    return member(
+        target, end, duration, [](Transform& t) { return t.position(); },
+        [](Transform& t, Vec3 p) { t.setPosition(p); });
 }
 TweenPtr tweenPositionX(Transform& target, float end, float duration) {
-    return addAxis(target, 0, end, duration);
+    return positionAxis(target, 0, end, duration);
 }
 TweenPtr tweenPositionY(Transform& target, float end, float duration) {
-    return addAxis(target, 1, end, duration);
+    return positionAxis(target, 1, end, duration);
 }
 TweenPtr tweenPositionZ(Transform& target, float end, float duration) {
-    return addAxis(target, 2, end, duration);
+    return positionAxis(target, 2, end, duration);
 }
 TweenPtr tweenLocalPosition(Transform& target, Vec3 end, float duration) {
-    return addVec3(target, Vec3Property::LocalPosition, end, duration);
+    return member(
+        target, end, duration, [](Transform& t) { return t.localPosition(); },
+        [](Transform& t, Vec3 p) { t.setLocalPosition(p); });
 }
 TweenPtr tweenLocalScale(Transform& target, Vec3 end, float duration) {
-    return addVec3(target, Vec3Property::LocalScale, end, duration);
+    return member(
+        target, end, duration, [](Transform& t) { return t.localScale(); },
+        [](Transform& t, Vec3 s) { t.setLocalScale(s); });
 }
 TweenPtr tweenRotation(Transform& target, Vec3 endEuler, float duration, RotateMode mode) {
-    return addVec3(target, Vec3Property::Rotation, endEuler, duration, mode);
+    return Tweens::get().add(
+        std::make_shared<RotationTween>(target, true, endEuler, duration, mode));
 }
 TweenPtr tweenLocalRotation(Transform& target, Vec3 endEuler, float duration, RotateMode mode) {
-    return addVec3(target, Vec3Property::LocalRotation, endEuler, duration, mode);
+    return Tweens::get().add(
+        std::make_shared<RotationTween>(target, false, endEuler, duration, mode));
+}
+
+TweenPtr punchPosition(Transform& target, Vec3 amount, float duration, int vibrato,
+                       float elasticity) {
+    return punch(target, LocalProperty::Position, amount, duration, vibrato, elasticity);
+}
+TweenPtr punchScale(Transform& target, Vec3 amount, float duration, int vibrato, float elasticity) {
+    return punch(target, LocalProperty::Scale, amount, duration, vibrato, elasticity);
+}
+TweenPtr punchRotation(Transform& target, Vec3 amount, float duration, int vibrato,
+                       float elasticity) {
+    return punch(target, LocalProperty::Euler, amount, duration, vibrato, elasticity);
 }
 
 } // namespace lk

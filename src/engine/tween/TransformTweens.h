@@ -1,7 +1,7 @@
 #pragma once
 // Tweens of a transform. Each is linked to the transform: destroying its object kills the tween.
 // The start value is the transform's value when the tween starts (after its delay), unless
-// setRelative makes the end value an offset from it.
+// setRelative makes the end value an offset from it or setFrom swaps the ends.
 
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
@@ -28,5 +28,17 @@ TweenPtr tweenRotation(Transform& target, Vec3 endEuler, float duration,
                        RotateMode mode = RotateMode::Shortest);
 TweenPtr tweenLocalRotation(Transform& target, Vec3 endEuler, float duration,
                             RotateMode mode = RotateMode::Shortest);
+
+// A punch: the local position (scale, Euler angles) swings `vibrato` half-waves along `punch`
+// around where it was, shrinking to nothing, and ends exactly there. Half-waves backwards,
+// past the start, reach `elasticity` (0..1) of the forward ones. Linear unless an ease is set.
+// With s the share of the duration: offset(s) = punch * (1 - s) * w(s), where
+// w(s) = sin(pi * vibrato * s), scaled by elasticity where negative.
+TweenPtr punchPosition(Transform& target, Vec3 punch, float duration, int vibrato = 10,
+                       float elasticity = 1);
+TweenPtr punchScale(Transform& target, Vec3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1);
+TweenPtr punchRotation(Transform& target, Vec3 punch, float duration, int vibrato = 10,
+                       float elasticity = 1);
 
 } // namespace lk

@@ -1,15 +1,36 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace lk {
 
-Tween::Tween(float duration) : duration_(std::max(0.0f, duration)) {}
+TweenDefaults& tweenDefaults() {
+    static TweenDefaults defaults;
+    return defaults;
+}
+
+Tween::Tween(float duration) : duration_(std::isfinite(duration) ? std::max(0.0f, duration) : 0) {
+    const TweenDefaults& d = tweenDefaults();
+    playing_ = d.autoPlay == AutoPlay::All || d.autoPlay == AutoPlay::AutoPlayTweeners;
+    playPending_ = playing_;
+    autoKill_ = d.autoKill;
+    loopType_ = d.loopType;
+    updateType_ = d.updateType;
+    unscaled_ = d.unscaled;
+}
 
 Tween& Tween::setEase(Ease ease, float overshootOrAmplitude, float period) {
     ease_ = ease;
     overshoot_ = overshootOrAmplitude;
     period_ = period;
+    customEase_ = nullptr;
+    return *this;
+}
+
+Tween& Tween::setEase(EaseFunction ease) {
+    customEase_ = std::move(ease);
     return *this;
 }
 
@@ -20,7 +41,7 @@ Tween& Tween::setLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::setDelay(float seconds) {
-    delay_ = std::max(0.0f, seconds);
+    delay_ = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
     if (!started_) {
         delayLeft_ = delay_;
     }
@@ -28,6 +49,12 @@ Tween& Tween::setDelay(float seconds) {
 }
 
 Tween& Tween::setUnscaledTime(bool unscaled) {
+    unscaled_ = unscaled;
+    return *this;
+}
+
+Tween& Tween::setUpdate(UpdateType type, bool unscaled) {
+    updateType_ = type;
     unscaled_ = unscaled;
     return *this;
 }
@@ -42,24 +69,96 @@ Tween& Tween::setRelative(bool relative) {
     return *this;
 }
 
+Tween& Tween::setFrom(bool from) {
+    if (started_ || killed_) {
+        return *this; // the ends are read already
+    }
+    from_ = from;
+    if (from_ && targetAlive()) {
+        // The target takes the from value now, not when the delay is over.
+        started_ = true;
+        begin();
+        render(shareAt(0, 0), 0);
+    }
+    return *this;
+}
+
+Tween& Tween::setSpeedBased(bool speedBased) {
+    speedBased_ = speedBased;
+    return *this;
+}
+
 Tween& Tween::setTarget(Object* target) {
     target_ = target;
     return *this;
 }
 
+Tween& Tween::setId(std::string id) {
+    id_ = std::move(id);
+    return *this;
+}
+
+Tween& Tween::setAxisConstraint(AxisConstraint axes) {
+    return setAxisConstraint(static_cast<int>(axes));
+}
+
+Tween& Tween::setAxisConstraint(int axes) {
+    axes_ = axes & 30;
+    return *this;
+}
+
+Tween& Tween::setTimeScale(float scale) {
+    timeScale_ = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f;
+    return *this;
+}
+
+Tween& Tween::setAutoKill(bool autoKill) {
+    autoKill_ = autoKill;
+    return *this;
+}
+
+Tween& Tween::onStart(Callback callback) {
+    onStart_ = std::move(callback);
+    return *this;
+}
+Tween& Tween::onPlay(Callback callback) {
+    onPlay_ = std::move(callback);
+    return *this;
+}
+Tween& Tween::onPause(Callback callback) {
+    onPause_ = std::move(callback);
+    return *this;
+}
+Tween& Tween::onRewind(Callback callback) {
+    onRewind_ = std::move(callback);
+    return *this;
+}
 Tween& Tween::onUpdate(Callback callback) {
     onUpdate_ = std::move(callback);
     return *this;
 }
-
 Tween& Tween::onStepComplete(Callback callback) {
     onStepComplete_ = std::move(callback);
     return *this;
 }
-
 Tween& Tween::onComplete(Callback callback) {
     onComplete_ = std::move(callback);
     return *this;
+}
+Tween& Tween::onKill(Callback callback) {
+    onKill_ = std::move(callback);
+    return *this;
+}
+
+double Tween::fullDuration() const {
+    if (loops_ < 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return static_cast<double>(duration_) * loops_;
+}
+
+void Tween::setDuration(float seconds) {
+    duration_ = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
 }
 
 bool Tween::targetAlive() const {
@@ -70,50 +169,170 @@ bool Tween::targetAlive() const {
     return target != nullptr && !target->isDestroying();
 }
 
-void Tween::kill(bool complete) {
-    if (complete) {
-        this->complete();
+void Tween::markKilled() {
+    if (killed_) {
+        return;
     }
-    if (state_ == State::Active) {
-        state_ = State::Killed;
+    killed_ = true;
+    playing_ = false;
+    killed();
+    if (onKill_) {
+        Callback callback = onKill_; // may reset itself
+        callback();
     }
 }
 
+void Tween::setPlaying(bool playing) {
+    if (playing == playing_ || killed_) {
+        return;
+    }
+    playing_ = playing;
+    if (playing) {
+        playPending_ = true;
+    } else {
+        call(onPause_);
+    }
+}
+
+void Tween::play() {
+    if (inSequence_ || killed_) {
+        return;
+    }
+    // Playing forwards from the end, or backwards from the start, has nowhere to go.
+    if ((!backwards_ && complete_) || (backwards_ && started_ && position() <= 0)) {
+        return;
+    }
+    setPlaying(true);
+}
+
+void Tween::pause() {
+    if (!inSequence_) {
+        setPlaying(false);
+    }
+}
+
+void Tween::playForward() {
+    if (inSequence_ || killed_) {
+        return;
+    }
+    backwards_ = false;
+    play();
+}
+
+void Tween::playBackwards() {
+    if (inSequence_ || killed_) {
+        return;
+    }
+    backwards_ = true;
+    play();
+}
+
+void Tween::flip() {
+    if (!inSequence_ && !killed_) {
+        backwards_ = !backwards_;
+    }
+}
+
+void Tween::resetPlace(bool includeDelay) {
+    cycle_ = 0;
+    elapsed_ = 0;
+    complete_ = false;
+    if (includeDelay) {
+        delayLeft_ = delay_;
+    }
+    if (started_ && targetAlive()) {
+        render(shareAt(0, 0), 0);
+    }
+}
+
+void Tween::restart(bool includeDelay) {
+    if (inSequence_ || killed_) {
+        return;
+    }
+    backwards_ = false;
+    resetPlace(includeDelay);
+    playing_ = false;
+    setPlaying(true);
+}
+
+void Tween::rewind(bool includeDelay) {
+    if (inSequence_ || killed_) {
+        return;
+    }
+    resetPlace(includeDelay);
+    setPlaying(false);
+    call(onRewind_);
+}
+
 void Tween::complete() {
-    if (state_ != State::Active) {
+    if (killed_ || inSequence_) {
         return;
     }
     if (!targetAlive()) {
-        state_ = State::Killed;
+        markKilled();
         return;
     }
     delayLeft_ = 0;
     startIfNeeded();
-    bool endless = loops_ < 0;
-    if (!endless) {
-        cycle_ = loops_ - 1;
+    if (killed_) {
+        return;
     }
-    render(shareAt(duration_, cycle_), cycle_);
-    elapsed_ = duration_;
-    completedLoops_ = endless ? completedLoops_ + 1 : loops_;
-    state_ = endless ? State::Killed : State::Completed;
-    call(onUpdate_);
-    call(onStepComplete_);
-    if (!endless) {
-        call(onComplete_);
+    backwards_ = false;
+    if (loops_ < 0) {
+        // An endless tween ends its current cycle and stops for good.
+        render(shareAt(duration_, cycle_), cycle_);
+        elapsed_ = duration_;
+        ++cycle_;
+        if (call(onUpdate_) && call(onStepComplete_)) {
+            markKilled();
+        }
+        return;
+    }
+    // Straight to the last cycle: only its end runs the cycle-end callbacks.
+    if (cycle_ < loops_ - 1) {
+        cycle_ = loops_ - 1;
+        elapsed_ = 0;
+    }
+    moveTo(fullDuration());
+}
+
+void Tween::kill(bool complete) {
+    if (complete) {
+        this->complete();
+    }
+    markKilled();
+}
+
+void Tween::goTo(float seconds, bool andPlay) {
+    if (killed_ || inSequence_) {
+        return;
+    }
+    if (!targetAlive()) {
+        markKilled();
+        return;
+    }
+    delayLeft_ = 0;
+    startIfNeeded();
+    if (killed_) {
+        return;
+    }
+    moveTo(std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0);
+    if (!killed_) {
+        bool canGoOn = backwards_ ? position() > 0 : !complete_;
+        setPlaying(andPlay && canGoOn);
     }
 }
 
 void Tween::advance(float seconds) {
-    if (state_ != State::Active || paused_) {
+    if (killed_ || !playing_ || inSequence_) {
         return;
     }
     if (!targetAlive()) {
-        state_ = State::Killed;
+        markKilled();
         return;
     }
-    double step = std::max(0.0f, seconds);
-    if (delayLeft_ > 0) {
+    double step = std::max(0.0f, seconds) * static_cast<double>(timeScale_);
+    if (delayLeft_ > 0 && !backwards_) {
         if (step < delayLeft_) {
             delayLeft_ -= step;
             return;
@@ -122,37 +341,34 @@ void Tween::advance(float seconds) {
         delayLeft_ = 0;
     }
     startIfNeeded();
-    elapsed_ += step;
-    while (elapsed_ >= duration_) {
-        render(shareAt(duration_, cycle_), cycle_);
-        elapsed_ -= duration_;
-        ++completedLoops_;
-        if (loops_ >= 0 && completedLoops_ >= loops_) {
-            finish();
-            return;
-        }
-        if (!call(onStepComplete_)) {
-            return;
-        }
-        ++cycle_;
-        // A frame that ends right on a cycle boundary shows the finished cycle's end value (the
-        // next cycle would show its start). An endless tween of no length runs one cycle a frame.
-        if (elapsed_ == 0 || duration_ <= 0) {
-            call(onUpdate_);
+    if (playPending_ && !killed_) {
+        playPending_ = false;
+        if (!call(onPlay_)) {
             return;
         }
     }
-    render(shareAt(elapsed_, cycle_), cycle_);
-    call(onUpdate_);
+    if (killed_) {
+        return;
+    }
+    moveTo(backwards_ ? position() - step : position() + step);
 }
 
 float Tween::shareAt(double time, int cycle) const {
-    bool backwards = loopType_ == LoopType::Yoyo && cycle % 2 == 1;
+    bool back = loopType_ == LoopType::Yoyo && cycle % 2 == 1;
     if (duration_ <= 0) {
-        return backwards ? 0.0f : 1.0f;
+        return back ? 0.0f : 1.0f;
     }
     // A backward cycle is the forward one played in reverse, ease included.
-    double t = backwards ? duration_ - time : time;
+    double t = back ? duration_ - time : time;
+    if (customEase_) {
+        if (t <= 0) {
+            return 0;
+        }
+        if (t >= duration_) {
+            return 1;
+        }
+        return customEase_(static_cast<float>(t), duration_);
+    }
     return evaluateEase(ease_, static_cast<float>(t), duration_, overshoot_, period_);
 }
 
@@ -160,25 +376,115 @@ void Tween::startIfNeeded() {
     if (!started_) {
         started_ = true;
         begin();
+        if (speedBased_) {
+            // The duration given was a speed.
+            float speed = duration_;
+            setDuration(speed > 0 ? travelDistance() / speed : 0);
+        }
+    }
+    if (!startCalled_) {
+        startCalled_ = true;
+        call(onStart_);
     }
 }
 
-void Tween::finish() {
-    elapsed_ = duration_;
-    state_ = State::Completed;
-    call(onUpdate_);
-    call(onStepComplete_);
-    call(onComplete_);
+void Tween::moveTo(double to) {
+    double end = fullDuration();
+    to = std::clamp(to, 0.0, end);
+    double from = position();
+    if (to >= from && !(complete_ && to >= end)) {
+        double d = duration_;
+        while (d <= 0 || to >= (cycle_ + 1) * d) {
+            render(shareAt(duration_, cycle_), cycle_);
+            elapsed_ = duration_;
+            if (loops_ >= 0 && cycle_ + 1 >= loops_) {
+                reachEnd();
+                return;
+            }
+            if (!call(onStepComplete_)) {
+                return;
+            }
+            ++cycle_;
+            elapsed_ = 0;
+            // A move that ends right on a cycle boundary shows the finished cycle's end value
+            // (the next cycle would show its start). An endless tween of no length runs one
+            // cycle a move.
+            if (d <= 0 || to == cycle_ * d) {
+                call(onUpdate_);
+                return;
+            }
+        }
+        elapsed_ = to - cycle_ * d;
+        render(shareAt(elapsed_, cycle_), cycle_);
+        call(onUpdate_);
+        return;
+    }
+    if (to >= from) {
+        return; // already at the end
+    }
+    complete_ = false;
+    double d = duration_;
+    while (cycle_ > 0 && to < cycle_ * d) {
+        render(shareAt(0, cycle_), cycle_);
+        elapsed_ = 0;
+        if (!call(onStepComplete_)) {
+            return;
+        }
+        --cycle_;
+        elapsed_ = d;
+    }
+    elapsed_ = std::max(0.0, to - cycle_ * d);
+    render(shareAt(elapsed_, cycle_), cycle_);
+    if (!call(onUpdate_)) {
+        return;
+    }
+    if (to <= 0 && backwards_) {
+        reachStart();
+    }
+}
+
+void Tween::reachEnd() {
+    complete_ = true;
+    if (!call(onUpdate_) || !call(onStepComplete_)) {
+        return;
+    }
+    if (inSequence_) {
+        call(onComplete_);
+        return;
+    }
+    playing_ = false;
+    if (!call(onComplete_)) {
+        return;
+    }
+    if (autoKill_ && complete_) {
+        markKilled();
+    }
+}
+
+void Tween::reachStart() {
+    if (inSequence_) {
+        return;
+    }
+    setPlaying(false);
+    call(onRewind_);
 }
 
 bool Tween::call(const Callback& callback) {
-    if (callback) {
-        callback();
-        if (state_ == State::Active && !targetAlive()) {
-            state_ = State::Killed;
+    if (callback && !killed_) {
+        Callback keep = callback; // the callback may replace itself
+        keep();
+        if (!killed_ && !targetAlive()) {
+            markKilled();
         }
     }
-    return state_ == State::Active;
+    return !killed_;
+}
+
+void Tween::adoptBy() {
+    inSequence_ = true;
+    playing_ = false;
+    playPending_ = false;
+    autoKill_ = false;
 }
 
 } // namespace lk
