@@ -151,6 +151,7 @@ void Sequence::killChildren() {
     killing_ = true;
     for (const Item& item : items_) {
         if (item.tween) {
+            item.tween->silent_ = silent_;
             item.tween->markKilled();
         }
     }
@@ -185,8 +186,12 @@ bool Sequence::visit(const Item& item, double from, double to) {
     return isActive();
 }
 
-void Sequence::render(float share, int cycle) {
-    double t = static_cast<double>(share) * duration();
+void Sequence::renderAt(double time, float share, int cycle) {
+    // Linear: the playhead is the time itself (no rounding through the share); a yoyo's odd
+    // cycles run it backwards.
+    bool back = loopType() == LoopType::Yoyo && cycle % 2 == 1;
+    double t = hasLinearEase() ? (back ? duration() - time : time)
+                               : static_cast<double>(share) * duration();
     if (cycle != playheadCycle_ && loopType() != LoopType::Yoyo) {
         // A restart: back to the start without passing anything on the way.
         if (cycle > playheadCycle_) {

@@ -50,7 +50,8 @@ public:
 
 protected:
     void begin() override {}
-    void render(float share, int cycle) override;
+    void render(float share, int cycle) override { renderAt(share * duration(), share, cycle); }
+    void renderAt(double time, float share, int cycle) override;
     void killed() override { killChildren(); }
 
 private:

@@ -78,7 +78,7 @@ Tween& Tween::setFrom(bool from) {
         // The target takes the from value now, not when the delay is over.
         started_ = true;
         begin();
-        render(shareAt(0, 0), 0);
+        renderTime(0, 0);
     }
     return *this;
 }
@@ -176,7 +176,7 @@ void Tween::markKilled() {
     killed_ = true;
     playing_ = false;
     killed();
-    if (onKill_) {
+    if (onKill_ && !silent_) {
         Callback callback = onKill_; // may reset itself
         callback();
     }
@@ -241,7 +241,7 @@ void Tween::resetPlace(bool includeDelay) {
         delayLeft_ = delay_;
     }
     if (started_ && targetAlive()) {
-        render(shareAt(0, 0), 0);
+        renderTime(0, 0);
     }
 }
 
@@ -280,7 +280,7 @@ void Tween::complete() {
     backwards_ = false;
     if (loops_ < 0) {
         // An endless tween ends its current cycle and stops for good.
-        render(shareAt(duration_, cycle_), cycle_);
+        renderTime(duration_, cycle_);
         elapsed_ = duration_;
         ++cycle_;
         if (call(onUpdate_) && call(onStepComplete_)) {
@@ -395,10 +395,17 @@ void Tween::moveTo(double to) {
     if (to >= from && !(complete_ && to >= end)) {
         double d = duration_;
         while (d <= 0 || to >= (cycle_ + 1) * d) {
-            render(shareAt(duration_, cycle_), cycle_);
+            renderTime(duration_, cycle_);
             elapsed_ = duration_;
             if (loops_ >= 0 && cycle_ + 1 >= loops_) {
                 reachEnd();
+                return;
+            }
+            // A move that ends right on a cycle boundary shows the finished cycle's end value
+            // (the next cycle would show its start). An endless tween of no length runs one
+            // cycle a move.
+            bool stopHere = d <= 0 || to == (cycle_ + 1) * d;
+            if (stopHere && !call(onUpdate_)) {
                 return;
             }
             if (!call(onStepComplete_)) {
@@ -406,16 +413,12 @@ void Tween::moveTo(double to) {
             }
             ++cycle_;
             elapsed_ = 0;
-            // A move that ends right on a cycle boundary shows the finished cycle's end value
-            // (the next cycle would show its start). An endless tween of no length runs one
-            // cycle a move.
-            if (d <= 0 || to == cycle_ * d) {
-                call(onUpdate_);
+            if (stopHere) {
                 return;
             }
         }
         elapsed_ = to - cycle_ * d;
-        render(shareAt(elapsed_, cycle_), cycle_);
+        renderTime(elapsed_, cycle_);
         call(onUpdate_);
         return;
     }
@@ -425,7 +428,7 @@ void Tween::moveTo(double to) {
     complete_ = false;
     double d = duration_;
     while (cycle_ > 0 && to < cycle_ * d) {
-        render(shareAt(0, cycle_), cycle_);
+        renderTime(0, cycle_);
         elapsed_ = 0;
         if (!call(onStepComplete_)) {
             return;
@@ -434,7 +437,7 @@ void Tween::moveTo(double to) {
         elapsed_ = d;
     }
     elapsed_ = std::max(0.0, to - cycle_ * d);
-    render(shareAt(elapsed_, cycle_), cycle_);
+    renderTime(elapsed_, cycle_);
     if (!call(onUpdate_)) {
         return;
     }

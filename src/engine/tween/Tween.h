@@ -126,7 +126,8 @@ public:
     Tween& onStepComplete(Callback callback);
     // Once each time the last cycle ends (never for an endless tween, nor when killed).
     Tween& onComplete(Callback callback);
-    // Once, when the tween is killed (by kill(), auto kill, its target or its library).
+    // Once, when the tween is killed (by kill(), auto kill or its target; not when its
+    // library goes away with the player).
     Tween& onKill(Callback callback);
 
     // ---- Control. A tween inside a sequence is controlled through its sequence.
@@ -193,6 +194,10 @@ protected:
     // Sets the values for eased share `share` of cycle `cycle` (0-based). `share` is exactly 0 or
     // 1 at a cycle's ends, so subclasses can land on exact values there.
     virtual void render(float share, int cycle) = 0;
+    // Sets the values at `time` seconds into cycle `cycle`, of eased share `share`; by default
+    // render(share, cycle). A sequence uses the time itself.
+    virtual void renderAt(double /*time*/, float share, int cycle) { render(share, cycle); }
+    bool hasLinearEase() const { return !customEase_ && ease_ == Ease::Linear; }
     // Called once when the tween is killed, before onKill.
     virtual void killed() {}
     // The distance a speed-based tween travels in one cycle (known after begin()).
@@ -211,6 +216,7 @@ private:
 
     // The eased share at `time` seconds into cycle `cycle`, run backwards on yoyo's odd cycles.
     float shareAt(double time, int cycle) const;
+    void renderTime(double time, int cycle) { renderAt(time, shareAt(time, cycle), cycle); }
     void startIfNeeded();
     // Moves from the current place to `to` seconds into the whole tween (clamped).
     void moveTo(double to);
@@ -253,6 +259,7 @@ private:
     bool speedBased_ = false;
     bool autoKill_ = true;
     bool inSequence_ = false;
+    bool silent_ = false; // killed with its library: no more callbacks
     std::string id_;
     Handle<Object> target_;
     Callback onStart_;

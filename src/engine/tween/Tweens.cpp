@@ -23,8 +23,10 @@ bool grouped(const Tween& t) {
 Tweens::Tweens(Player& player) : player_(player) {}
 
 Tweens::~Tweens() {
+    // The player is going away: no callback runs any more (what it would touch may be gone).
     for (const TweenPtr& tween : tweens_) {
-        tween->kill();
+        tween->silent_ = true;
+        tween->markKilled();
     }
 }
 
