@@ -218,6 +218,16 @@ public:
         addToTable("__methods", name, wrapMember(name, std::move(f)));
         return *this;
     }
+    // A member written against the Lua stack itself (self at index 1), for arguments that may
+    // be of several kinds.
+    ClassBinder& rawMethod(const char* name, lua_CFunction f) {
+        pushMetatable();
+        lua_getfield(L_, -1, "__methods");
+        lua_pushcfunction(L_, f);
+        lua_setfield(L_, -2, name);
+        lua_pop(L_, 2);
+        return *this;
+    }
     // A read-only property; `get` is a member function or a callable taking const T&.
     template <class G>
     ClassBinder& getter(const char* name, G get) {

@@ -9,11 +9,13 @@
 #include "engine/physics/Ray.h"
 #include "engine/skeletal/AnimationState.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenParams.h"
 #include "engine/ui/events/EventData.h"
 #include "script/bridge/LuaFunction.h"
 #include "script/bridge/LuaObjects.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace lk {
@@ -57,6 +59,13 @@ struct ScriptWait {
     Kind kind = Kind::Frames;
     double amount = 1;
     lua::LuaFunction condition;
+    // A condition of the host's own (tween:WaitForCompletion()); used instead of `condition`.
+    std::function<bool()> done;
+};
+
+// A custom ease made by lk.EaseFactory, for tween:SetEase.
+struct ScriptEase {
+    lk::EaseFunction function;
 };
 
 } // namespace lumenkite
@@ -81,5 +90,9 @@ template <>
 struct IsBoundValue<lk::TweenPtr> : std::true_type {};
 template <>
 struct IsBoundValue<ScriptWait> : std::true_type {};
+template <>
+struct IsBoundValue<ScriptEase> : std::true_type {};
+template <>
+struct IsBoundValue<lk::TweenParams> : std::true_type {};
 
 } // namespace lumenkite::lua

@@ -60,7 +60,7 @@ std::optional<ScriptWait> waitOf(lua_State* co, int nresults) {
     int at = lua_gettop(co) - nresults + 1;
     std::optional<ScriptWait> wait;
     if (lua_type(co, at) == LUA_TNUMBER) {
-        wait = ScriptWait{ScriptWait::Kind::Seconds, lua_tonumber(co, at), {}};
+        wait = ScriptWait{ScriptWait::Kind::Seconds, lua_tonumber(co, at), {}, {}};
     } else {
         try {
             wait = lua::getArgument<ScriptWait>(co, at);
@@ -116,6 +116,10 @@ Step resumeOnce(const ScriptThread& script, const std::shared_ptr<bool>& failed)
         break;
     case ScriptWait::Kind::Until:
         step.kind = Step::Kind::Until;
+        if (wait->done) {
+            step.until = wait->done;
+            break;
+        }
         step.until = [failed, condition = wait->condition] {
             bool met = false;
             if (!condition.callFor(met)) {
@@ -197,17 +201,17 @@ void bindCoroutines(lua_State* L) {
                   [](lk::TaskHandle handle) { return lk::Player::get().tasks().isRunning(handle); })
         .function("WaitForSeconds",
                   [](double seconds) {
-                      return ScriptWait{ScriptWait::Kind::Seconds, seconds, {}};
+                      return ScriptWait{ScriptWait::Kind::Seconds, seconds, {}, {}};
                   })
         .function("WaitForFrames",
                   [](int frames) {
-                      return ScriptWait{ScriptWait::Kind::Frames, static_cast<double>(frames), {}};
+                      return ScriptWait{ScriptWait::Kind::Frames, static_cast<double>(frames), {}, {}};
                   })
         .function("WaitUntil", [](lua::LuaFunction condition) {
             if (!condition) {
                 throw std::invalid_argument("lk.WaitUntil: the condition must be a function");
             }
-            return ScriptWait{ScriptWait::Kind::Until, 0, condition};
+            return ScriptWait{ScriptWait::Kind::Until, 0, condition, {}};
         });
 }
 

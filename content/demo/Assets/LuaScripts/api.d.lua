@@ -747,18 +747,27 @@ function TrackEntry:OnComplete(fn) end
 -- Tweens
 ------------------------------------------------------------------------------------------------
 
----@class lk.Tween
+---@class lk.Tween A running tween or sequence (settings chain; each returns the tween)
 ---@field isActive boolean
 ---@field isPlaying boolean
 ---@field isComplete boolean
+---@field isBackwards boolean
 ---@field hasStarted boolean
----@field duration number
+---@field isInSequence boolean
+---@field duration number one cycle
+---@field fullDuration number every cycle; -1 when endless
 ---@field loops integer
 ---@field completedLoops integer
----@field elapsed number
+---@field elapsed number seconds into the current cycle
+---@field position number seconds into the whole tween
+---@field delay number
+---@field timeScale number settable
+---@field id string
 ---@field target lk.Object|nil
+---@field tweenType integer lk.TweenType
+---@field updateType integer lk.UpdateType
 local Tween = {}
----@param ease integer lk.Ease
+---@param ease integer|lk.EaseFunction lk.Ease code, or an ease from lk.EaseFactory
 ---@param overshootOrAmplitude? number
 ---@param period? number
 ---@return lk.Tween
@@ -771,24 +780,87 @@ function Tween:SetLoops(loops, loopType) end
 function Tween:SetDelay(seconds) end
 ---@return lk.Tween
 function Tween:SetUnscaledTime(on) end
+---@param updateType integer lk.UpdateType
+---@param unscaled? boolean
+---@return lk.Tween
+function Tween:SetUpdate(updateType, unscaled) end
 ---@return lk.Tween
 function Tween:SetSnapping(on) end
 ---@return lk.Tween
 function Tween:SetRelative(on) end
 ---@return lk.Tween
+function Tween:From(on) end
+---@return lk.Tween
+function Tween:SetSpeedBased(on) end
+---@return lk.Tween
+function Tween:SetAutoKill(on) end
+---@return lk.Tween
+function Tween:SetTimeScale(scale) end
+---@param axes integer lk.AxisConstraint flags
+---@return lk.Tween
+function Tween:SetOptions(axes) end
+---@return lk.Tween
 function Tween:SetTarget(object) end
+---@param id string|number
+---@return lk.Tween
+function Tween:SetId(id) end
+---@param params lk.TweenParams
+---@return lk.Tween
+function Tween:SetAs(params) end
+---@param lookAt number|lk.Vector3|lk.Transform path tweens: a share ahead, a point or a transform
+---@return lk.Tween
+function Tween:SetLookAt(lookAt) end
+---@return lk.Tween
+function Tween:SetClosed(on) end
 ---@param fn function|nil
 ---@return lk.Tween
-function Tween:OnComplete(fn) end
+function Tween:OnStart(fn) end
+---@return lk.Tween
+function Tween:OnPlay(fn) end
+---@return lk.Tween
+function Tween:OnPause(fn) end
+---@return lk.Tween
+function Tween:OnRewind(fn) end
+---@return lk.Tween
+function Tween:OnUpdate(fn) end
 ---@return lk.Tween
 function Tween:OnStepComplete(fn) end
 ---@return lk.Tween
-function Tween:OnUpdate(fn) end
+function Tween:OnComplete(fn) end
+---@return lk.Tween
+function Tween:OnKill(fn) end
 ---@param complete? boolean
 function Tween:Kill(complete) end
 function Tween:Complete() end
 function Tween:Pause() end
 function Tween:Play() end
+function Tween:TogglePause() end
+function Tween:PlayForward() end
+function Tween:PlayBackwards() end
+function Tween:Flip() end
+function Tween:Restart(includeDelay) end
+function Tween:Rewind(includeDelay) end
+function Tween:Goto(seconds, andPlay) end
+---@return lk.Wait coroutine.yield(tween:WaitForCompletion())
+function Tween:WaitForCompletion() end
+---@return lk.Tween
+function Tween:Append(tween) end
+---@return lk.Tween
+function Tween:Prepend(tween) end
+---@return lk.Tween
+function Tween:Insert(atSeconds, tween) end
+---@return lk.Tween
+function Tween:Join(tween) end
+---@return lk.Tween
+function Tween:AppendInterval(seconds) end
+---@return lk.Tween
+function Tween:PrependInterval(seconds) end
+---@return lk.Tween
+function Tween:AppendCallback(fn) end
+---@return lk.Tween
+function Tween:PrependCallback(fn) end
+---@return lk.Tween
+function Tween:InsertCallback(atSeconds, fn) end
 ---@param target lk.Transform
 ---@param endValue lk.Vector3
 ---@param duration number
@@ -809,22 +881,206 @@ function Tween.LocalScale(target, endValue, duration) end
 function Tween.Rotation(target, endEuler, duration, rotateMode) end
 ---@return lk.Tween
 function Tween.LocalRotation(target, endEuler, duration, rotateMode) end
+---@return lk.Tween
+function Tween.PunchPosition(target, punch, duration, vibrato, elasticity) end
+---@return lk.Tween
+function Tween.PunchScale(target, punch, duration, vibrato, elasticity) end
+---@return lk.Tween
+function Tween.PunchRotation(target, punch, duration, vibrato, elasticity) end
 ---@param strength number|lk.Vector3
 ---@return lk.Tween
 function Tween.ShakePosition(target, duration, strength, vibrato, randomness, snapping, fadeOut) end
+---@return lk.Tween
+function Tween.ShakeRotation(target, duration, strength, vibrato, randomness, fadeOut) end
+---@return lk.Tween
+function Tween.ShakeScale(target, duration, strength, vibrato, randomness, fadeOut) end
+---@param waypoints lk.Vector3[]
+---@param pathType? integer lk.PathType
+---@param pathMode? integer lk.PathMode
+---@return lk.Tween
+function Tween.Path(target, waypoints, duration, pathType, pathMode) end
+---@return lk.Tween
+function Tween.LocalPath(target, waypoints, duration, pathType, pathMode) end
+---@param target lk.UIRect
+---@return lk.Tween
+function Tween.AnchorPosition(target, endValue, duration) end
+---@return lk.Tween
+function Tween.SizeDelta(target, endValue, duration) end
+---@param target lk.Graphic
+---@return lk.Tween
+function Tween.Color(target, endColor, duration) end
+---@return lk.Tween
+function Tween.Fade(target, endAlpha, duration) end
+---@param target lk.TextLabel
+---@param scrambleMode? integer lk.ScrambleMode
+---@param scrambleChars? string for lk.ScrambleMode.Custom
+---@return lk.Tween
+function Tween.Text(target, endText, duration, scrambleMode, scrambleChars) end
+---@param target lk.Camera
+---@return lk.Tween
+function Tween.OrthoSize(target, endValue, duration) end
+---@return lk.Tween
+function Tween.BackgroundColor(target, endColor, duration) end
+---@param target lk.LineRenderer
+---@return lk.Tween
+function Tween.LineColors(target, endStartColor, endEndColor, duration) end
+---@param target lk.Graphic|lk.Renderer
+---@return lk.Tween
+function Tween.MaterialFloat(target, name, endValue, duration) end
+---@return lk.Tween
+function Tween.MaterialColor(target, name, endColor, duration) end
+---@param endValue number|lk.Vector2|lk.Vector3|lk.Color|lk.Rect
+---@return lk.Tween
+function Tween.To(getter, setter, endValue, duration) end
+---@return lk.Tween
+function Tween.ToInt(getter, setter, endValue, duration) end
+---@return lk.Tween
+function Tween.ToText(getter, setter, endText, duration, scrambleMode, scrambleChars) end
 ---@param onValue fun(value: number)
 ---@return lk.Tween
 function Tween.Float(from, to, duration, onValue) end
+---@return lk.Tween
+function Tween.DelayedCall(delay, fn, unscaled) end
+---@param ease integer|lk.EaseFunction
+---@return number
+function Tween.EasedValue(from, to, share, ease) end
 
----@class lk.Tweens
+---@class lk.Sequence
+local Sequence = {}
+---@return lk.Tween an empty sequence (lk.Tween with Append, Join, Insert …)
+function Sequence.new() end
+
+---@class lk.TweenParams Settings to give many tweens (tween:SetAs(params))
+local TweenParams = {}
+---@return lk.TweenParams
+function TweenParams.new() end
+function TweenParams:SetEase(ease, overshootOrAmplitude, period) end
+function TweenParams:SetLoops(loops, loopType) end
+function TweenParams:SetDelay(seconds) end
+function TweenParams:SetUpdate(updateType, unscaled) end
+function TweenParams:SetRelative(on) end
+function TweenParams:SetSnapping(on) end
+function TweenParams:SetSpeedBased(on) end
+function TweenParams:SetAutoKill(on) end
+function TweenParams:SetTimeScale(scale) end
+function TweenParams:SetId(id) end
+function TweenParams:OnStart(fn) end
+function TweenParams:OnPlay(fn) end
+function TweenParams:OnUpdate(fn) end
+function TweenParams:OnStepComplete(fn) end
+function TweenParams:OnComplete(fn) end
+function TweenParams:OnKill(fn) end
+
+---@class lk.EaseFunction A custom ease
+local EaseFunction = {}
+---@return number
+function EaseFunction:Evaluate(time, duration) end
+
+---@class lk.EaseFactory
+local EaseFactory = {}
+---@param keys table[] {time, value, inTangent, outTangent} each
+---@return lk.EaseFunction
+function EaseFactory.FromCurve(keys) end
+---@return lk.EaseFunction
+function EaseFactory.WithParameters(ease, overshootOrAmplitude, period) end
+---@return lk.EaseFunction
+function EaseFactory.StopMotion(framesPerSecond, ease) end
+
+---@class lk.Tweens The library of every tween
 ---@field activeCount integer
+---@field playingCount integer
+---@field timeScale number settable
 ---@field defaultEase integer settable
+---@field defaultAutoPlay integer lk.AutoPlay, settable
+---@field defaultAutoKill boolean settable
+---@field defaultLoopType integer lk.LoopType, settable
+---@field defaultUpdateType integer lk.UpdateType, settable
+---@field defaultUnscaledTime boolean settable
+---@field logBehaviour integer lk.LogBehaviour, settable
 local Tweens = {}
 function Tweens.KillAll(complete) end
 ---@return integer the number killed
 function Tweens.KillTarget(object, complete) end
+---@param idOrTarget? string|number|lk.Object nil: every tween
+---@return integer
+function Tweens.Kill(idOrTarget, complete) end
+---@return integer
+function Tweens.Play(idOrTarget) end
+---@return integer
+function Tweens.Pause(idOrTarget) end
+---@return integer
+function Tweens.TogglePause(idOrTarget) end
+---@return integer
+function Tweens.Restart(idOrTarget) end
+---@return integer
+function Tweens.Rewind(idOrTarget) end
+---@return integer
+function Tweens.Complete(idOrTarget) end
+---@return integer
+function Tweens.PlayForward(idOrTarget) end
+---@return integer
+function Tweens.PlayBackwards(idOrTarget) end
+---@return integer
+function Tweens.Flip(idOrTarget) end
+---@return integer
+function Tweens.Goto(id, seconds, andPlay) end
+---@return lk.Tween[]
+function Tweens.PlayingTweens() end
+---@return lk.Tween[]
+function Tweens.TweensById(id) end
+---@return lk.Tween[]
+function Tweens.TweensOfTarget(object) end
+function Tweens.ManualUpdate(seconds, unscaledSeconds) end
+function Tweens.SetRandomSeed(seed) end
 ---@return number
 function Tweens.Evaluate(ease, time, duration) end
+
+---@class lk.AutoPlay
+---@field None integer
+---@field AutoPlaySequences integer
+---@field AutoPlayTweeners integer
+---@field All integer
+
+---@class lk.AxisConstraint
+---@field None integer 0
+---@field X integer 2
+---@field Y integer 4
+---@field Z integer 8
+---@field W integer 16
+
+---@class lk.LogBehaviour
+---@field Default integer
+---@field Verbose integer
+---@field ErrorsOnly integer
+
+---@class lk.PathMode
+---@field Ignore integer
+---@field Full3D integer
+---@field TopDown2D integer
+---@field Sidescroller2D integer
+
+---@class lk.PathType
+---@field Linear integer
+---@field CatmullRom integer
+
+---@class lk.ScrambleMode
+---@field None integer
+---@field All integer
+---@field Uppercase integer
+---@field Lowercase integer
+---@field Numerals integer
+---@field Custom integer
+
+---@class lk.TweenType
+---@field Tweener integer
+---@field Sequence integer
+---@field Callback integer
+
+---@class lk.UpdateType
+---@field Normal integer
+---@field Late integer
+---@field Fixed integer
+---@field Manual integer
 
 ---@class lk.Ease
 ---@field Unset integer 0
@@ -942,6 +1198,18 @@ function Tweens.Evaluate(ease, time, duration) end
 ---@field Ease lk.Ease
 ---@field LoopType lk.LoopType
 ---@field RotateMode lk.RotateMode
+---@field Sequence lk.Sequence
+---@field TweenParams lk.TweenParams
+---@field EaseFunction lk.EaseFunction
+---@field EaseFactory lk.EaseFactory
+---@field AutoPlay lk.AutoPlay
+---@field AxisConstraint lk.AxisConstraint
+---@field LogBehaviour lk.LogBehaviour
+---@field PathMode lk.PathMode
+---@field PathType lk.PathType
+---@field ScrambleMode lk.ScrambleMode
+---@field TweenType lk.TweenType
+---@field UpdateType lk.UpdateType
 ---@field Wait lk.Wait
 lk = {}
 
