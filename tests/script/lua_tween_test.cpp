@@ -42,7 +42,9 @@ TEST_F(ScriptTest, SequencesCallbacksAndGroupedControlFromLua) {
     EXPECT_EQ(global("kind"), "1");
     EXPECT_EQ(global("length"), "2.0");
     player.run(1); // 0.5 s frames
-    ASSERT_EQ(run("paused = lk.Tweens.Pause('intro') x = lk.SceneObject.Find('Mover').transform.position.x"), "");
+    ASSERT_EQ(run("paused = lk.Tweens.Pause('intro') x = "
+                  "lk.SceneObject.Find('Mover').transform.position.x"),
+              "");
     EXPECT_EQ(global("paused"), "1");
     EXPECT_EQ(global("x"), "2.0");
     player.run(2);

@@ -203,10 +203,11 @@ void bindCoroutines(lua_State* L) {
                   [](double seconds) {
                       return ScriptWait{ScriptWait::Kind::Seconds, seconds, {}, {}};
                   })
-        .function("WaitForFrames",
-                  [](int frames) {
-                      return ScriptWait{ScriptWait::Kind::Frames, static_cast<double>(frames), {}, {}};
-                  })
+        .function(
+            "WaitForFrames",
+            [](int frames) {
+                return ScriptWait{ScriptWait::Kind::Frames, static_cast<double>(frames), {}, {}};
+            })
         .function("WaitUntil", [](lua::LuaFunction condition) {
             if (!condition) {
                 throw std::invalid_argument("lk.WaitUntil: the condition must be a function");

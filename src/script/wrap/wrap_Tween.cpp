@@ -110,17 +110,17 @@ void bindTween(lua_State* L) {
     tween
         // ease: an lk.Ease code or an lk.EaseFunction from lk.EaseFactory.
         .rawMethod("SetEase",
-             [](lua_State* S) {
-                 return lua::protect(S, [S] {
-                     TweenPtr& t = lua::BoundValue<TweenPtr>::ref(S, 1);
-                     float overshoot = lua::getArgument<std::optional<float>>(S, 3).value_or(
-                         lk::kDefaultOvershoot);
-                     float period = lua::getArgument<std::optional<float>>(S, 4).value_or(0);
-                     tween_wrap::setEaseAt(S, 2, *t, overshoot, period);
-                     lua_settop(S, 1);
-                     return 1;
-                 });
-             })
+                   [](lua_State* S) {
+                       return lua::protect(S, [S] {
+                           TweenPtr& t = lua::BoundValue<TweenPtr>::ref(S, 1);
+                           float overshoot = lua::getArgument<std::optional<float>>(S, 3).value_or(
+                               lk::kDefaultOvershoot);
+                           float period = lua::getArgument<std::optional<float>>(S, 4).value_or(0);
+                           tween_wrap::setEaseAt(S, 2, *t, overshoot, period);
+                           lua_settop(S, 1);
+                           return 1;
+                       });
+                   })
         // -1 loops for ever.
         .method("SetLoops",
                 [](TweenPtr& t, int loops, std::optional<int> type) {
@@ -155,36 +155,37 @@ void bindTween(lua_State* L) {
         .method("SetOptions", chained([](lk::Tween& t, int axes) { t.setAxisConstraint(axes); }))
         .method("SetTarget", chained([](lk::Tween& t, lk::Object* o) { t.setTarget(o); }))
         .rawMethod("SetId",
-             [](lua_State* S) {
-                 return lua::protect(S, [S] {
-                     lua::BoundValue<TweenPtr>::ref(S, 1)->setId(tween_wrap::idAt(S, 2));
-                     lua_settop(S, 1);
-                     return 1;
-                 });
-             })
-        .method("SetAs",
-                chained([](lk::Tween& t, const lk::TweenParams& p) { p.applyTo(t); }))
+                   [](lua_State* S) {
+                       return lua::protect(S, [S] {
+                           lua::BoundValue<TweenPtr>::ref(S, 1)->setId(tween_wrap::idAt(S, 2));
+                           lua_settop(S, 1);
+                           return 1;
+                       });
+                   })
+        .method("SetAs", chained([](lk::Tween& t, const lk::TweenParams& p) { p.applyTo(t); }))
         // Paths: what the traveller looks at (a share of the way ahead, a point, a transform).
-        .rawMethod("SetLookAt",
-             [](lua_State* S) {
-                 return lua::protect(S, [S] {
-                     lk::PathTween& p = pathOf(lua::BoundValue<TweenPtr>::ref(S, 1));
-                     if (lua_type(S, 2) == LUA_TNUMBER) {
-                         p.setLookAhead(lua::getArgument<float>(S, 2));
-                     } else if (lua::boxAt(S, 2) != nullptr &&
-                                lua::boxAt(S, 2)->cls().derivesFrom(lua::classOf<lk::Vec3>())) {
-                         p.setLookAt(lua::getArgument<lk::Vec3>(S, 2));
-                     } else {
-                         auto* target = lua::getArgument<lk::Transform*>(S, 2);
-                         if (target == nullptr) {
-                             throw std::invalid_argument("the look-at transform is nil or destroyed");
-                         }
-                         p.setLookAtTarget(*target);
-                     }
-                     lua_settop(S, 1);
-                     return 1;
-                 });
-             })
+        .rawMethod(
+            "SetLookAt",
+            [](lua_State* S) {
+                return lua::protect(S, [S] {
+                    lk::PathTween& p = pathOf(lua::BoundValue<TweenPtr>::ref(S, 1));
+                    if (lua_type(S, 2) == LUA_TNUMBER) {
+                        p.setLookAhead(lua::getArgument<float>(S, 2));
+                    } else if (lua::boxAt(S, 2) != nullptr &&
+                               lua::boxAt(S, 2)->cls().derivesFrom(lua::classOf<lk::Vec3>())) {
+                        p.setLookAt(lua::getArgument<lk::Vec3>(S, 2));
+                    } else {
+                        auto* target = lua::getArgument<lk::Transform*>(S, 2);
+                        if (target == nullptr) {
+                            throw std::invalid_argument(
+                                "the look-at transform is nil or destroyed");
+                        }
+                        p.setLookAtTarget(*target);
+                    }
+                    lua_settop(S, 1);
+                    return 1;
+                });
+            })
         .method("SetClosed",
                 [](TweenPtr& t, std::optional<bool> on) {
                     pathOf(t).setClosed(on.value_or(true));
@@ -211,8 +212,10 @@ void bindTween(lua_State* L) {
                 [](TweenPtr& t, std::optional<bool> delay) { t->restart(delay.value_or(true)); })
         .method("Rewind",
                 [](TweenPtr& t, std::optional<bool> delay) { t->rewind(delay.value_or(true)); })
-        .method("Goto", [](TweenPtr& t, float seconds,
-                           std::optional<bool> andPlay) { t->goTo(seconds, andPlay.value_or(false)); })
+        .method("Goto",
+                [](TweenPtr& t, float seconds, std::optional<bool> andPlay) {
+                    t->goTo(seconds, andPlay.value_or(false));
+                })
         // coroutine.yield(tween:WaitForCompletion()): resumes once the tween has completed or
         // been killed.
         .method("WaitForCompletion",

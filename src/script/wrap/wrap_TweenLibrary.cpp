@@ -98,22 +98,22 @@ void bindTweenLibrary(lua_State* L) {
     lua::ClassBinder<lk::TweenParams>(L, "lk.TweenParams")
         .function("new", [] { return lk::TweenParams{}; })
         .rawMethod("SetEase",
-             [](lua_State* S) {
-                 return lua::protect(S, [S] {
-                     lk::TweenParams& p = lua::BoundValue<lk::TweenParams>::ref(S, 1);
-                     if (lua_type(S, 2) == LUA_TNUMBER) {
-                         p.ease = easeOf(lua::getArgument<int>(S, 2));
-                         p.customEase = nullptr;
-                         p.overshootOrAmplitude =
-                             lua::getArgument<std::optional<float>>(S, 3).value_or(
-                                 lk::kDefaultOvershoot);
-                         p.period = lua::getArgument<std::optional<float>>(S, 4).value_or(0);
-                     } else {
-                         p.customEase = easeFunctionAt(S, 2);
-                     }
-                     return 0;
-                 });
-             })
+                   [](lua_State* S) {
+                       return lua::protect(S, [S] {
+                           lk::TweenParams& p = lua::BoundValue<lk::TweenParams>::ref(S, 1);
+                           if (lua_type(S, 2) == LUA_TNUMBER) {
+                               p.ease = easeOf(lua::getArgument<int>(S, 2));
+                               p.customEase = nullptr;
+                               p.overshootOrAmplitude =
+                                   lua::getArgument<std::optional<float>>(S, 3).value_or(
+                                       lk::kDefaultOvershoot);
+                               p.period = lua::getArgument<std::optional<float>>(S, 4).value_or(0);
+                           } else {
+                               p.customEase = easeFunctionAt(S, 2);
+                           }
+                           return 0;
+                       });
+                   })
         .method("SetLoops",
                 [](lk::TweenParams& p, int loops, std::optional<int> type) {
                     p.loops = loops;
@@ -140,8 +140,7 @@ void bindTweenLibrary(lua_State* L) {
         .method("OnUpdate", [](lk::TweenParams& p, std::function<void()> f) { p.onUpdate = f; })
         .method("OnStepComplete",
                 [](lk::TweenParams& p, std::function<void()> f) { p.onStepComplete = f; })
-        .method("OnComplete",
-                [](lk::TweenParams& p, std::function<void()> f) { p.onComplete = f; })
+        .method("OnComplete", [](lk::TweenParams& p, std::function<void()> f) { p.onComplete = f; })
         .method("OnKill", [](lk::TweenParams& p, std::function<void()> f) { p.onKill = f; });
 
     lua::ClassBinder<ScriptEase>(L, "lk.EaseFunction")
@@ -230,9 +229,9 @@ void bindTweenLibrary(lua_State* L) {
                   [](float seconds, std::optional<float> unscaled) {
                       lk::Tweens::get().manualUpdate(seconds, unscaled.value_or(seconds));
                   })
-        .function("SetRandomSeed", [](double seed) {
-            lk::Tweens::get().setRandomSeed(static_cast<std::uint64_t>(seed));
-        })
+        .function(
+            "SetRandomSeed",
+            [](double seed) { lk::Tweens::get().setRandomSeed(static_cast<std::uint64_t>(seed)); })
         .property(
             "timeScale", [] { return lk::Tweens::get().timeScale(); },
             [](float s) { lk::Tweens::get().setTimeScale(s); })

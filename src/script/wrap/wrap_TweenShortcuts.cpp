@@ -91,7 +91,8 @@ int tweenTo(lua_State* S) {
             make.operator()<lk::Rect>(lk::tweenRect);
         } else {
             throw lua::ArgumentError(3, "number, lk.Vector2, lk.Vector3, lk.Color or lk.Rect "
-                                        "expected, got " + lua::typeNameAt(S, 3));
+                                        "expected, got " +
+                                            lua::typeNameAt(S, 3));
         }
         lua::pushValue(S, tween);
         return 1;
@@ -143,8 +144,10 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
                                   float d) { return lk::tweenPositionY(target(t), end, d); })
         .function("PositionZ", [](Transform* t, float end,
                                   float d) { return lk::tweenPositionZ(target(t), end, d); })
-        .function("LocalPosition", [](Transform* t, Vec3 end,
-                                      float d) { return lk::tweenLocalPosition(target(t), end, d); })
+        .function("LocalPosition",
+                  [](Transform* t, Vec3 end, float d) {
+                      return lk::tweenLocalPosition(target(t), end, d);
+                  })
         .function("LocalScale", [](Transform* t, Vec3 end,
                                    float d) { return lk::tweenLocalScale(target(t), end, d); })
         .function("Rotation",
@@ -180,20 +183,25 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
         // strength: a number (every axis) or a Vector3.
         .raw("ShakePosition",
              [](lua_State* S) {
-                 return shake(S, true, [](Transform& t, float d, Vec3 s, int v, float r, bool snap,
-                                          bool fade) {
-                     return lk::shakePosition(t, d, s, v, r, snap, fade);
-                 });
+                 return shake(
+                     S, true,
+                     [](Transform& t, float d, Vec3 s, int v, float r, bool snap, bool fade) {
+                         return lk::shakePosition(t, d, s, v, r, snap, fade);
+                     });
              })
         .raw("ShakeRotation",
              [](lua_State* S) {
-                 return shake(S, false, [](Transform& t, float d, Vec3 s, int v, float r, bool,
-                                           bool fade) { return lk::shakeRotation(t, d, s, v, r, fade); });
+                 return shake(S, false,
+                              [](Transform& t, float d, Vec3 s, int v, float r, bool, bool fade) {
+                                  return lk::shakeRotation(t, d, s, v, r, fade);
+                              });
              })
         .raw("ShakeScale",
              [](lua_State* S) {
-                 return shake(S, false, [](Transform& t, float d, Vec3 s, int v, float r, bool,
-                                           bool fade) { return lk::shakeScale(t, d, s, v, r, fade); });
+                 return shake(S, false,
+                              [](Transform& t, float d, Vec3 s, int v, float r, bool, bool fade) {
+                                  return lk::shakeScale(t, d, s, v, r, fade);
+                              });
              })
         .function("Path",
                   [](Transform* t, std::vector<Vec3> points, float d, std::optional<int> type,
@@ -217,10 +225,8 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
         .function("SizeDelta", [](lk::UIRect* r, lk::Vec2 end,
                                   float d) { return lk::tweenSizeDelta(target(r), end, d); })
         // Images, labels and every other graphic.
-        .function("Color",
-                  [](lk::Graphic* g, lk::Color end, float d) {
-                      return lk::tweenColor(target(g), end, d);
-                  })
+        .function("Color", [](lk::Graphic* g, lk::Color end,
+                              float d) { return lk::tweenColor(target(g), end, d); })
         .function("Fade", [](lk::Graphic* g, float alpha,
                              float d) { return lk::tweenFade(target(g), alpha, d); })
         .function("Text",
@@ -244,9 +250,9 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
              [](lua_State* S) {
                  return lua::protect(S, [S] {
                      auto material = ownMaterial(S, 1);
-                     TweenPtr t = lk::tweenMaterialFloat(material, lua::getArgument<std::string>(S, 2),
-                                                         lua::getArgument<float>(S, 3),
-                                                         lua::getArgument<float>(S, 4));
+                     TweenPtr t = lk::tweenMaterialFloat(
+                         material, lua::getArgument<std::string>(S, 2),
+                         lua::getArgument<float>(S, 3), lua::getArgument<float>(S, 4));
                      t->setTarget(lua::getArgument<lk::Object*>(S, 1));
                      lua::pushValue(S, t);
                      return 1;
@@ -256,9 +262,9 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
              [](lua_State* S) {
                  return lua::protect(S, [S] {
                      auto material = ownMaterial(S, 1);
-                     TweenPtr t = lk::tweenMaterialColor(material, lua::getArgument<std::string>(S, 2),
-                                                         lua::getArgument<lk::Color>(S, 3),
-                                                         lua::getArgument<float>(S, 4));
+                     TweenPtr t = lk::tweenMaterialColor(
+                         material, lua::getArgument<std::string>(S, 2),
+                         lua::getArgument<lk::Color>(S, 3), lua::getArgument<float>(S, 4));
                      t->setTarget(lua::getArgument<lk::Object*>(S, 1));
                      lua::pushValue(S, t);
                      return 1;
@@ -268,7 +274,8 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
         .function("ToInt",
                   [](std::function<int()> get, std::function<void(int)> set, int end, float d) {
                       if (!get || !set) {
-                          throw std::invalid_argument("lk.Tween.ToInt: the getter and setter must be functions");
+                          throw std::invalid_argument(
+                              "lk.Tween.ToInt: the getter and setter must be functions");
                       }
                       return lk::tweenInt(std::move(get), std::move(set), end, d);
                   })
@@ -277,7 +284,8 @@ void addTweenShortcuts(lua::ClassBinder<TweenPtr>& tween) {
                      std::string end, float d, std::optional<int> scramble,
                      std::optional<std::string> chars) {
                       if (!get || !set) {
-                          throw std::invalid_argument("lk.Tween.ToText: the getter and setter must be functions");
+                          throw std::invalid_argument(
+                              "lk.Tween.ToText: the getter and setter must be functions");
                       }
                       return lk::tweenText(std::move(get), std::move(set), std::move(end), d,
                                            scrambleOf(scramble), chars.value_or(""));

@@ -14,8 +14,8 @@ class ControlTest : public TweenTest {
 protected:
     // A Linear tween of `value` from 0 to 4 in 1 s (four frames), every callback journaled.
     TweenPtr watched(float duration = 1) {
-        TweenPtr t = tweenFloat([this] { return value; }, [this](float v) { value = v; }, 4,
-                                duration);
+        TweenPtr t =
+            tweenFloat([this] { return value; }, [this](float v) { value = v; }, 4, duration);
         t->setEase(Ease::Linear)
             .onStart([this] { calls.push_back("start"); })
             .onPlay([this] { calls.push_back("play"); })
@@ -39,9 +39,8 @@ TEST_F(ControlTest, CallbacksRunInLifeOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "play", "update 0"}));
     calls.clear();
     frames(4);
-    EXPECT_EQ(calls, (std::vector<std::string>{"update 2", "update 4", "step",
-                                               "update 2", "update 4", "step", "complete",
-                                               "kill"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"update 2", "update 4", "step", "update 2",
+                                               "update 4", "step", "complete", "kill"}));
 }
 
 TEST_F(ControlTest, PauseGoToRewindRestartAndBackwards) {
@@ -158,8 +157,7 @@ TEST_F(ControlTest, FromSpeedBasedAxisConstraintAndWholeNumbers) {
     axis->kill();
 
     std::vector<int> counted;
-    tweenInt([] { return 0; }, [&](int v) { counted.push_back(v); }, 3, 1)
-        ->setEase(Ease::Linear);
+    tweenInt([] { return 0; }, [&](int v) { counted.push_back(v); }, 3, 1)->setEase(Ease::Linear);
     frames(4);
     EXPECT_EQ(counted, (std::vector<int>{1, 2, 2, 3})); // 0.75, 1.5, 2.25, 3 rounded
 }

@@ -15,8 +15,8 @@ class SequenceTest : public TweenTest {
 protected:
     // A Linear tween of `value` to `end` over `duration` seconds.
     TweenPtr to(float end, float duration) {
-        TweenPtr t = tweenFloat([this] { return value; }, [this](float v) { value = v; }, end,
-                                duration);
+        TweenPtr t =
+            tweenFloat([this] { return value; }, [this](float v) { value = v; }, end, duration);
         t->setEase(Ease::Linear);
         return t;
     }
@@ -40,9 +40,9 @@ TEST_F(SequenceTest, AppendJoinIntervalCallbackAndInsertBuildOneTimeline) {
     SequencePtr s = makeSequence();
     s->append(to(4, 0.5f)) // 0 .. 0.5
         .join(joined)
-        .appendInterval(0.5f)                                   // 0.5 .. 1
-        .appendCallback([this] { calls.push_back("at 1"); })    // at 1
-        .append(to(0, 0.5f))                                    // 1 .. 1.5
+        .appendInterval(0.5f)                                // 0.5 .. 1
+        .appendCallback([this] { calls.push_back("at 1"); }) // at 1
+        .append(to(0, 0.5f))                                 // 1 .. 1.5
         .insertCallback(0.25f, [this] { calls.push_back("at 0.25"); });
     s->onComplete([this] { calls.push_back("done"); });
     EXPECT_FLOAT_EQ(s->duration(), 1.5f);

@@ -29,8 +29,8 @@ TEST_F(ShortcutTest, TextsOverwriteLeftToRightOrScramble) {
     EXPECT_EQ(seen, (std::vector<std::string>{"wello", "worlo", "worlo", "world"}));
 
     seen.clear();
-    tweenText([] { return std::string("ab"); }, [&](std::string t) { seen.push_back(t); },
-              "1234", 0.5f, ScrambleMode::Numerals)
+    tweenText([] { return std::string("ab"); }, [&](std::string t) { seen.push_back(t); }, "1234",
+              0.5f, ScrambleMode::Numerals)
         ->setEase(Ease::Linear);
     frames(2);
     ASSERT_EQ(seen.size(), 2u);
@@ -41,16 +41,16 @@ TEST_F(ShortcutTest, TextsOverwriteLeftToRightOrScramble) {
     EXPECT_EQ(seen[1], "1234");
 
     seen.clear();
-    tweenText([] { return std::string("ü"); }, [&](std::string t) { seen.push_back(t); },
-              "日本", 0.5f)
+    tweenText([] { return std::string("ü"); }, [&](std::string t) { seen.push_back(t); }, "日本",
+              0.5f)
         ->setEase(Ease::Linear);
     frames(1);
     EXPECT_EQ(seen.back(), "日"); // code points, not bytes
 }
 
 TEST_F(ShortcutTest, PathsRunAtEvenSpeedAndLookAlongTheWay) {
-    auto path = tweenPath(target(), {{2, 0, 0}, {2, 2, 0}}, 1, PathType::Linear,
-                          PathMode::Sidescroller2D);
+    auto path =
+        tweenPath(target(), {{2, 0, 0}, {2, 2, 0}}, 1, PathType::Linear, PathMode::Sidescroller2D);
     path->setEase(Ease::Linear);
     frames(1);
     EXPECT_NEAR(position().x, 1, 1e-5f); // a quarter of the 4 units
@@ -63,8 +63,8 @@ TEST_F(ShortcutTest, PathsRunAtEvenSpeedAndLookAlongTheWay) {
     EXPECT_EQ(position(), (Vec3{2, 2, 0}));
 
     target().setPosition({0, 0, 0});
-    auto curve = tweenPath(target(), {{1, 1, 0}, {2, 0, 0}}, 1, PathType::CatmullRom,
-                           PathMode::Ignore);
+    auto curve =
+        tweenPath(target(), {{1, 1, 0}, {2, 0, 0}}, 1, PathType::CatmullRom, PathMode::Ignore);
     curve->setEase(Ease::Linear);
     frames(1);
     // The curve passes through its waypoint, and is longer than the straight legs' chords.
