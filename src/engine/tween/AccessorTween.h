@@ -22,18 +22,20 @@ public:
         : Tween(duration), access_(std::move(access)), requested_(end) {}
 
 protected:
-    void begin() override { span_.setUp(access_.get(), requested_, relative(), from()); }
+    void begin() override {
+        span_.setUp(access_.get(liveTarget()), requested_, relative(), from());
+    }
     void render(float share, int cycle) override {
         T value = span_.at(share, cycle, loopType(), snapping());
         if (int axes = axisConstraint(); axes != 0) {
-            T current = access_.get();
+            T current = access_.get(liveTarget());
             for (int i = 0; i < Parts<T>::count; ++i) {
                 if ((axes & (2 << i)) == 0) {
                     Parts<T>::set(value, i, Parts<T>::get(current, i));
                 }
             }
         }
-        access_.set(value);
+        access_.set(value, liveTarget());
     }
     float travelDistance() const override {
         int axes = axisConstraint();
@@ -56,18 +58,23 @@ private:
     Span<T> span_;
 };
 
-// An accessor over a member of an engine object: `get(obj)` and `set(obj, value)`.
+// An accessor over a member of an engine object: `get(obj)` and `set(obj, value)`. `live` is
+// the tween's linked object as just checked; when it is this object the lookup is skipped.
 template <class Obj, class T, class Get, class Set>
 struct MemberAccess {
     Handle<Obj> object;
     Get getter;
     Set setter;
-    T get() const {
-        Obj* o = object.get();
+    Obj* resolve(Object* live) const {
+        return live != nullptr && live->id() == object.id() ? static_cast<Obj*>(live)
+                                                            : object.get();
+    }
+    T get(Object* live) const {
+        Obj* o = resolve(live);
         return o ? getter(*o) : T{};
     }
-    void set(const T& v) const {
-        if (Obj* o = object.get()) {
+    void set(const T& v, Object* live) const {
+        if (Obj* o = resolve(live)) {
             setter(*o, v);
         }
     }

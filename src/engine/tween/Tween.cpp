@@ -25,12 +25,14 @@ Tween& Tween::setEase(Ease ease, float overshootOrAmplitude, float period) {
     ease_ = ease;
     overshoot_ = overshootOrAmplitude;
     period_ = period;
-    customEase_ = nullptr;
+    if (extras_) {
+        extras_->customEase = nullptr;
+    }
     return *this;
 }
 
 Tween& Tween::setEase(EaseFunction ease) {
-    customEase_ = std::move(ease);
+    extras().customEase = std::move(ease);
     return *this;
 }
 
@@ -94,7 +96,7 @@ Tween& Tween::setTarget(Object* target) {
 }
 
 Tween& Tween::setId(std::string id) {
-    id_ = std::move(id);
+    extras().id = std::move(id);
     return *this;
 }
 
@@ -118,35 +120,35 @@ Tween& Tween::setAutoKill(bool autoKill) {
 }
 
 Tween& Tween::onStart(Callback callback) {
-    onStart_ = std::move(callback);
+    extras().onStart = std::move(callback);
     return *this;
 }
 Tween& Tween::onPlay(Callback callback) {
-    onPlay_ = std::move(callback);
+    extras().onPlay = std::move(callback);
     return *this;
 }
 Tween& Tween::onPause(Callback callback) {
-    onPause_ = std::move(callback);
+    extras().onPause = std::move(callback);
     return *this;
 }
 Tween& Tween::onRewind(Callback callback) {
-    onRewind_ = std::move(callback);
+    extras().onRewind = std::move(callback);
     return *this;
 }
 Tween& Tween::onUpdate(Callback callback) {
-    onUpdate_ = std::move(callback);
+    extras().onUpdate = std::move(callback);
     return *this;
 }
 Tween& Tween::onStepComplete(Callback callback) {
-    onStepComplete_ = std::move(callback);
+    extras().onStepComplete = std::move(callback);
     return *this;
 }
 Tween& Tween::onComplete(Callback callback) {
-    onComplete_ = std::move(callback);
+    extras().onComplete = std::move(callback);
     return *this;
 }
 Tween& Tween::onKill(Callback callback) {
-    onKill_ = std::move(callback);
+    extras().onKill = std::move(callback);
     return *this;
 }
 
@@ -163,10 +165,11 @@ void Tween::setDuration(float seconds) {
 
 bool Tween::targetAlive() const {
     if (target_.id() == kNoObject) {
+        liveTarget_ = nullptr;
         return true;
     }
-    Object* target = target_.get();
-    return target != nullptr && !target->isDestroying();
+    liveTarget_ = target_.get();
+    return liveTarget_ != nullptr && !liveTarget_->isDestroying();
 }
 
 void Tween::markKilled() {
@@ -176,8 +179,8 @@ void Tween::markKilled() {
     killed_ = true;
     playing_ = false;
     killed();
-    if (onKill_ && !silent_) {
-        Callback callback = onKill_; // may reset itself
+    if (extras_ && extras_->onKill && !silent_) {
+        Callback callback = extras_->onKill; // may reset itself
         callback();
     }
 }
@@ -190,7 +193,7 @@ void Tween::setPlaying(bool playing) {
     if (playing) {
         playPending_ = true;
     } else {
-        call(onPause_);
+        call(&Extras::onPause);
     }
 }
 
@@ -261,7 +264,7 @@ void Tween::rewind(bool includeDelay) {
     }
     resetPlace(includeDelay);
     setPlaying(false);
-    call(onRewind_);
+    call(&Extras::onRewind);
 }
 
 void Tween::complete() {
@@ -283,7 +286,7 @@ void Tween::complete() {
         renderTime(duration_, cycle_);
         elapsed_ = duration_;
         ++cycle_;
-        if (call(onUpdate_) && call(onStepComplete_)) {
+        if (call(&Extras::onUpdate) && call(&Extras::onStepComplete)) {
             markKilled();
         }
         return;
@@ -343,11 +346,18 @@ void Tween::advance(float seconds) {
     startIfNeeded();
     if (playPending_ && !killed_) {
         playPending_ = false;
-        if (!call(onPlay_)) {
+        if (!call(&Extras::onPlay)) {
             return;
         }
     }
     if (killed_) {
+        return;
+    }
+    // The common case, a step forwards that stays inside the cycle, without the general walk.
+    if (!backwards_ && elapsed_ + step < duration_ && !complete_) {
+        elapsed_ += step;
+        renderTime(elapsed_, cycle_);
+        call(&Extras::onUpdate);
         return;
     }
     moveTo(backwards_ ? position() - step : position() + step);
@@ -360,14 +370,14 @@ float Tween::shareAt(double time, int cycle) const {
     }
     // A backward cycle is the forward one played in reverse, ease included.
     double t = back ? duration_ - time : time;
-    if (customEase_) {
+    if (extras_ && extras_->customEase) {
         if (t <= 0) {
             return 0;
         }
         if (t >= duration_) {
             return 1;
         }
-        return customEase_(static_cast<float>(t), duration_);
+        return extras_->customEase(static_cast<float>(t), duration_);
     }
     return evaluateEase(ease_, static_cast<float>(t), duration_, overshoot_, period_);
 }
@@ -384,7 +394,7 @@ void Tween::startIfNeeded() {
     }
     if (!startCalled_) {
         startCalled_ = true;
-        call(onStart_);
+        call(&Extras::onStart);
     }
 }
 
@@ -405,10 +415,10 @@ void Tween::moveTo(double to) {
             // (the next cycle would show its start). An endless tween of no length runs one
             // cycle a move.
             bool stopHere = d <= 0 || to == (cycle_ + 1) * d;
-            if (stopHere && !call(onUpdate_)) {
+            if (stopHere && !call(&Extras::onUpdate)) {
                 return;
             }
-            if (!call(onStepComplete_)) {
+            if (!call(&Extras::onStepComplete)) {
                 return;
             }
             ++cycle_;
@@ -419,7 +429,7 @@ void Tween::moveTo(double to) {
         }
         elapsed_ = to - cycle_ * d;
         renderTime(elapsed_, cycle_);
-        call(onUpdate_);
+        call(&Extras::onUpdate);
         return;
     }
     if (to >= from) {
@@ -430,7 +440,7 @@ void Tween::moveTo(double to) {
     while (cycle_ > 0 && to < cycle_ * d) {
         renderTime(0, cycle_);
         elapsed_ = 0;
-        if (!call(onStepComplete_)) {
+        if (!call(&Extras::onStepComplete)) {
             return;
         }
         --cycle_;
@@ -438,7 +448,7 @@ void Tween::moveTo(double to) {
     }
     elapsed_ = std::max(0.0, to - cycle_ * d);
     renderTime(elapsed_, cycle_);
-    if (!call(onUpdate_)) {
+    if (!call(&Extras::onUpdate)) {
         return;
     }
     if (to <= 0 && backwards_) {
@@ -448,15 +458,15 @@ void Tween::moveTo(double to) {
 
 void Tween::reachEnd() {
     complete_ = true;
-    if (!call(onUpdate_) || !call(onStepComplete_)) {
+    if (!call(&Extras::onUpdate) || !call(&Extras::onStepComplete)) {
         return;
     }
     if (inSequence_) {
-        call(onComplete_);
+        call(&Extras::onComplete);
         return;
     }
     playing_ = false;
-    if (!call(onComplete_)) {
+    if (!call(&Extras::onComplete)) {
         return;
     }
     if (autoKill_ && complete_) {
@@ -469,7 +479,23 @@ void Tween::reachStart() {
         return;
     }
     setPlaying(false);
-    call(onRewind_);
+    call(&Extras::onRewind);
+}
+
+Tween::Extras& Tween::extras() {
+    if (!extras_) {
+        extras_ = std::make_unique<Extras>();
+    }
+    return *extras_;
+}
+
+const std::string& Tween::id() const {
+    static const std::string none;
+    return extras_ ? extras_->id : none;
+}
+
+bool Tween::call(Callback Extras::*which) {
+    return extras_ ? call(extras_.get()->*which) : !killed_;
 }
 
 bool Tween::call(const Callback& callback) {

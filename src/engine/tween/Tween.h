@@ -176,7 +176,7 @@ public:
     bool autoKill() const { return autoKill_; }
     bool usesUnscaledTime() const { return unscaled_; }
     UpdateType updateType() const { return updateType_; }
-    const std::string& id() const { return id_; }
+    const std::string& id() const;
     Object* target() const { return target_.get(); }
     virtual TweenType type() const { return TweenType::Tweener; }
 
@@ -188,6 +188,9 @@ protected:
 
     // Whether the linked object (if any) is still there and not being destroyed.
     bool targetAlive() const;
+    // The linked object as the last targetAlive() found it (values are only set right after
+    // that check), so subclasses need not look it up again; null without one.
+    Object* liveTarget() const { return liveTarget_; }
     // Reads the start values; called once, at the first update after the delay (or at
     // setFrom). relative() and from() say how to read them.
     virtual void begin() = 0;
@@ -197,7 +200,9 @@ protected:
     // Sets the values at `time` seconds into cycle `cycle`, of eased share `share`; by default
     // render(share, cycle). A sequence uses the time itself.
     virtual void renderAt(double /*time*/, float share, int cycle) { render(share, cycle); }
-    bool hasLinearEase() const { return !customEase_ && ease_ == Ease::Linear; }
+    bool hasLinearEase() const {
+        return ease_ == Ease::Linear && (!extras_ || !extras_->customEase);
+    }
     // Called once when the tween is killed, before onKill.
     virtual void killed() {}
     // The distance a speed-based tween travels in one cycle (known after begin()).
@@ -241,7 +246,6 @@ private:
     Ease ease_ = Ease::Unset;
     float overshoot_ = kDefaultOvershoot;
     float period_ = 0;
-    EaseFunction customEase_;
     float timeScale_ = 1;
     int axes_ = 0;
     UpdateType updateType_ = UpdateType::Normal;
@@ -260,16 +264,26 @@ private:
     bool autoKill_ = true;
     bool inSequence_ = false;
     bool silent_ = false; // killed with its library: no more callbacks
-    std::string id_;
     Handle<Object> target_;
-    Callback onStart_;
-    Callback onPlay_;
-    Callback onPause_;
-    Callback onRewind_;
-    Callback onUpdate_;
-    Callback onStepComplete_;
-    Callback onComplete_;
-    Callback onKill_;
+    mutable Object* liveTarget_ = nullptr;
+
+    // What most tweens never set, kept apart so that the fields every update reads stay close
+    // together (10 000 tweens a frame are bound by memory, not arithmetic).
+    struct Extras {
+        std::string id;
+        EaseFunction customEase;
+        Callback onStart;
+        Callback onPlay;
+        Callback onPause;
+        Callback onRewind;
+        Callback onUpdate;
+        Callback onStepComplete;
+        Callback onComplete;
+        Callback onKill;
+    };
+    Extras& extras();
+    bool call(Callback Extras::*which);
+    std::unique_ptr<Extras> extras_;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;

@@ -16,8 +16,8 @@ template <class T>
 struct FunctionAccess {
     std::function<T()> getter;
     std::function<void(T)> setter;
-    T get() const { return getter ? getter() : T{}; }
-    void set(const T& v) const {
+    T get(Object*) const { return getter ? getter() : T{}; }
+    void set(const T& v, Object*) const {
         if (setter) {
             setter(v);
         }
