@@ -1,6 +1,8 @@
 #include "components/Guide_Circle.h"
 #include "components/MaskImage.h"
 #include "components/Spotlight.h"
+#include "engine/present/Presenter.h"
+#include "engine/present/offscreen/OffscreenPresenter.h"
 #include "engine/ui/Image.h"
 #include "support/UiComponentFixture.h"
 
@@ -118,6 +120,32 @@ TEST_F(CircleMaskTest, AMaskImageLetsTouchesInsideTheTargetThroughWhenPierceable
     EXPECT_TRUE(mask.raycast(outside, nullptr));
     mask.target = nullptr;
     EXPECT_TRUE(mask.raycast(inside, nullptr));
+}
+
+// The spotlight as drawn: both circle components darken the screen except in the circle
+// around the target, which shows what lies beneath (a white screen here).
+TYPED_TEST(BothCircleMasks, AreDrawnWithTheHoleAroundTheTarget) {
+    auto created = lk::OffscreenPresenter::create({800, 600}, lk::FontFiles::system());
+    ASSERT_TRUE(created) << created.error();
+    lk::PresenterConnection drawn(this->player, **created);
+    lk::SceneObject* lit = this->uiChild("Lit", {}, {800, 600});
+    lit->template addComponent<lk::Image>()->setColor({1, 1, 1, 1});
+    TypeParam& mask = this->template make<TypeParam>(this->target);
+    lk::SceneObject* o = mask.sceneObject();
+    o->template getComponent<lk::Image>()->setColor({0, 0, 0, 1});
+    this->frames(1);
+
+    // The target's centre is the screen point (450, 320): pixel (450, 280), y down.
+    auto at = [&](int x, int y) { return (*created)->pixel(x, y); };
+    const lk::Color32 white{255, 255, 255, 255};
+    const lk::Color32 dark{0, 0, 0, 255};
+    const int r = static_cast<int>(kRadius); // 58
+    EXPECT_EQ(at(450, 280), white);
+    EXPECT_EQ(at(450 + r - 3, 280), white) << "inside the circle, beyond the target";
+    EXPECT_EQ(at(450, 280 - r + 3), white);
+    EXPECT_EQ(at(450 + r + 3, 280), dark);
+    EXPECT_EQ(at(450, 280 + r + 3), dark);
+    EXPECT_EQ(at(100, 100), dark);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/player/Player.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/UIRect.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,7 @@ void DrawListBuilder::build(app::ScreenSize screen, DrawList& out) {
     }
     addGraphics(out);
     addGuiLabels(out);
+    circleMasks_.endFrame();
 }
 
 void DrawListBuilder::addLines(const Camera& camera, DrawList& out) {
@@ -231,7 +233,15 @@ void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, D
     }
     std::shared_ptr<const Picture> picture;
     bool placeholder = false;
-    if (const auto* image = dynamic_cast<const Image*>(&graphic); image && image->sprite()) {
+    const Rect local = rect.rect();
+    std::shared_ptr<const Picture> mask =
+        circleHoleMask(graphic, camera,
+                       {toScreen({local.x, local.y + local.height, 0}),
+                        toScreen({local.x + local.width, local.y + local.height, 0}),
+                        toScreen({local.x, local.y, 0})});
+    if (mask) {
+        picture = mask;
+    } else if (const auto* image = dynamic_cast<const Image*>(&graphic); image && image->sprite()) {
         picture = usablePicture(*image->sprite());
         placeholder = picture == nullptr;
     }
@@ -239,8 +249,12 @@ void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, D
     auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
     for (const UIVertex& v : mesh.vertices) {
         Color32 c = placeholder ? kPlaceholderColor : multiply(v.color, tint);
-        // Mesh uvs count from the picture's bottom-left corner, texture rows from the top.
-        out.vertices.push_back({toScreen(v.position), c, {v.uv.x, 1 - v.uv.y}});
+        // Mesh uvs count from the picture's bottom-left corner, texture rows from the top; a
+        // mask spans the rectangle, its rows from the top edge.
+        Vec2 uv = mask ? Vec2{(v.position.x - local.x) / local.width,
+                              (local.y + local.height - v.position.y) / local.height}
+                       : Vec2{v.uv.x, 1 - v.uv.y};
+        out.vertices.push_back({toScreen(v.position), c, uv});
     }
     for (std::uint32_t i : mesh.indices) {
         out.indices.push_back(first + i);
@@ -259,6 +273,40 @@ std::shared_ptr<const Picture> DrawListBuilder::usablePicture(const Sprite& spri
                    picture ? "a picture whose pixels do not match its size" : "no picture");
     }
     return nullptr;
+}
+
+std::shared_ptr<const Picture> DrawListBuilder::circleHoleMask(const Graphic& graphic,
+                                                               const Camera* camera,
+                                                               const std::array<Vec2, 3>& corners) {
+    const std::shared_ptr<Material> material = graphic.material();
+    if (!material || material->shaderName() != shaders::kCircleHole ||
+        !material->hasFloat(shaders::kCircleHoleRadius)) {
+        return nullptr;
+    }
+    const Rect local = graphic.rectTransform()->rect();
+    if (!(local.width > 0) || !(local.height > 0)) {
+        return nullptr;
+    }
+    // The centre is a world position on the graphic's plane; the radius is in canvas units,
+    // which the canvas's scale turns into world units.
+    const Vec4 c = material->getVector(shaders::kCircleHoleCenter);
+    const Vec3 centre{c.x, c.y, graphic.rectTransform()->position().z};
+    const Canvas* canvas = graphic.canvas();
+    const float scale = canvas != nullptr ? canvas->sceneObject()->transform().lossyScale().x : 1;
+    const float radius = material->getFloat(shaders::kCircleHoleRadius) * std::fabs(scale);
+    auto toScreen = [&](Vec3 w) {
+        Vec2 s = camera != nullptr ? camera->worldToScreenPoint(w).xy() : w.xy();
+        return Vec2{s.x, screenHeight_ - s.y};
+    };
+    CircleHoleMasks::Shape shape;
+    shape.corners = corners;
+    shape.centre = toScreen(centre);
+    shape.radius = (toScreen(centre + Vec3{radius, 0, 0}) - shape.centre).length();
+    if (!std::isfinite(shape.radius) || !std::isfinite(shape.centre.x) ||
+        !std::isfinite(shape.centre.y)) {
+        return nullptr;
+    }
+    return circleMasks_.maskFor(&graphic, shape);
 }
 
 void DrawListBuilder::addGuiLabels(DrawList& out) const {

@@ -10,11 +10,15 @@
 // Images draw their sprite's picture tinted by the vertex colours; an image whose sprite has no
 // usable picture (released, empty, or pixels that do not match its size) draws a magenta
 // rectangle instead, and the first such frame says so in the log, once per sprite. A material
-// tints by its main colour; nothing else of it is read (docs/presentation.md).
+// tints by its main colour; a material of the circle-hole shader (shaders::kCircleHole) also cuts
+// its circle out of the graphic, which then shows its colour without a sprite
+// (docs/presentation.md).
 
 #include "engine/app/Application.h"
+#include "engine/present/CircleHoleMasks.h"
 #include "engine/present/DrawList.h"
 
+#include <array>
 #include <string>
 #include <unordered_set>
 
@@ -36,9 +40,15 @@ private:
     void addGuiLabels(DrawList& out) const;
     // The picture to draw for an image's sprite, or null (placeholder) after logging once.
     std::shared_ptr<const Picture> usablePicture(const class Sprite& sprite);
+    // The coverage picture of a graphic drawn with the circle-hole material, or null for any
+    // other graphic. `corners` are its rectangle's top-left, top-right and bottom-left corners
+    // on screen.
+    std::shared_ptr<const Picture> circleHoleMask(const Graphic& graphic, const Camera* camera,
+                                                  const std::array<Vec2, 3>& corners);
 
     float screenHeight_ = 0;
     std::unordered_set<std::string> reportedSprites_;
+    CircleHoleMasks circleMasks_;
 };
 
 } // namespace lk

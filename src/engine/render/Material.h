@@ -33,6 +33,17 @@ struct MaterialVector {
     }
 };
 
+// Shaders the presentation draws by name (docs/presentation.md); a material of any other shader
+// is drawn as a plain UI material, tinting by its main colour.
+namespace shaders {
+// A UI image drawn everywhere but inside a circle (a spotlight): the vector "_Center" holds the
+// circle's centre as a world position (x, y), the float "_Silder" its radius in units of the
+// image's canvas. Without a radius nothing is cut out.
+inline constexpr std::string_view kCircleHole = "UI/CircleHole";
+inline constexpr std::string_view kCircleHoleCenter = "_Center";
+inline constexpr std::string_view kCircleHoleRadius = "_Silder";
+} // namespace shaders
+
 class Material : public Asset {
     LK_CLASS(Material, Asset)
 public:
