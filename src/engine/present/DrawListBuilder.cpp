@@ -56,6 +56,11 @@ struct WorldPlacement {
     Vec3 apply(Vec3 local) const { return position + rotation.rotate(lk::scale(scale, local)); }
 };
 
+// A material of the circle-hole shader with a radius to cut.
+bool drawsCircleHole(const std::shared_ptr<Material>& m) {
+    return m && m->shaderName() == shaders::kCircleHole && m->hasFloat(shaders::kCircleHoleRadius);
+}
+
 bool pictureIsUsable(const Picture& p) {
     return p.width > 0 && p.height > 0 &&
            p.rgba.size() ==
@@ -234,11 +239,13 @@ void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, D
     std::shared_ptr<const Picture> picture;
     bool placeholder = false;
     const Rect local = rect.rect();
-    std::shared_ptr<const Picture> mask =
-        circleHoleMask(graphic, camera,
-                       {toScreen({local.x, local.y + local.height, 0}),
-                        toScreen({local.x + local.width, local.y + local.height, 0}),
-                        toScreen({local.x, local.y, 0})});
+    std::shared_ptr<const Picture> mask;
+    if (drawsCircleHole(graphic.material())) {
+        mask = circleHoleMask(graphic, camera,
+                              {toScreen({local.x, local.y + local.height, 0}),
+                               toScreen({local.x + local.width, local.y + local.height, 0}),
+                               toScreen({local.x, local.y, 0})});
+    }
     if (mask) {
         picture = mask;
     } else if (const auto* image = dynamic_cast<const Image*>(&graphic); image && image->sprite()) {
@@ -279,10 +286,6 @@ std::shared_ptr<const Picture> DrawListBuilder::circleHoleMask(const Graphic& gr
                                                                const Camera* camera,
                                                                const std::array<Vec2, 3>& corners) {
     const std::shared_ptr<Material> material = graphic.material();
-    if (!material || material->shaderName() != shaders::kCircleHole ||
-        !material->hasFloat(shaders::kCircleHoleRadius)) {
-        return nullptr;
-    }
     const Rect local = graphic.rectTransform()->rect();
     if (!(local.width > 0) || !(local.height > 0)) {
         return nullptr;

@@ -40,9 +40,9 @@ private:
     void addGuiLabels(DrawList& out) const;
     // The picture to draw for an image's sprite, or null (placeholder) after logging once.
     std::shared_ptr<const Picture> usablePicture(const class Sprite& sprite);
-    // The coverage picture of a graphic drawn with the circle-hole material, or null for any
-    // other graphic. `corners` are its rectangle's top-left, top-right and bottom-left corners
-    // on screen.
+    // The coverage picture of a graphic drawn with the circle-hole material (drawsCircleHole),
+    // or null when there is nothing to draw it on (an empty rectangle, a circle off all numbers).
+    // `corners` are its rectangle's top-left, top-right and bottom-left corners on screen.
     std::shared_ptr<const Picture> circleHoleMask(const Graphic& graphic, const Camera* camera,
                                                   const std::array<Vec2, 3>& corners);
 
