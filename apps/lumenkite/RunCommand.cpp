@@ -324,7 +324,8 @@ void addRunCommand(CLI::App& app) {
                   "Let script calls run as long as they take (for stepping through code in a "
                   "debugger); Ctrl-C still stops a running script");
     cmd->add_flag("--window", options->window,
-                  "Show the project in a window, with keyboard, mouse and touch input");
+                  "Show the project in a window, with keyboard, mouse and touch input (without a "
+                  "usable display the run does not start: exit status 2)");
     cmd->add_option("--screenshot", options->screenshot,
                     "Draw off-screen (no display needed) and write the last frame to this PNG "
                     "file; --frames defaults to 60 and --fixed-dt to 1/60 s");

@@ -3,7 +3,9 @@
 #include "engine/filesystem/FileIO.h"
 #include "engine/text/Md5.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <random>
 
 namespace lk::app {
 
@@ -26,26 +28,38 @@ std::string projectIdProblem(std::string_view id) {
     return {};
 }
 
+namespace {
+
+// At most 40 of A-Z a-z 0-9 _ -, others made '_'; "project" for nothing.
+std::string plainName(std::string_view name) {
+    std::string plain(name.substr(0, 40));
+    for (char& c : plain) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) {
+            c = '_';
+        }
+    }
+    return plain.empty() ? "project" : plain;
+}
+
+} // namespace
+
+std::string newProjectId(std::string_view projectName) {
+    std::random_device random;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%08x%08x", random(), random());
+    return plainName(projectName) + "-" + digits;
+}
+
 std::string derivedProjectId(const stdfs::path& projectFolder) {
     std::error_code ec;
     stdfs::path absolute = stdfs::weakly_canonical(stdfs::absolute(projectFolder, ec), ec);
     if (ec) {
         absolute = projectFolder.lexically_normal();
     }
-    std::string name = (absolute.has_filename() ? absolute : absolute.parent_path())
-                           .filename()
-                           .string()
-                           .substr(0, 40);
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!plain) {
-            c = '_';
-        }
-    }
-    if (name.empty()) {
-        name = "project";
-    }
+    const std::string name = plainName(
+        (absolute.has_filename() ? absolute : absolute.parent_path()).filename().string());
     return name + "-" + text::md5Hex(absolute.string()).substr(0, 12);
 }
 

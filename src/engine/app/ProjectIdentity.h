@@ -23,6 +23,10 @@ std::string projectIdProblem(std::string_view id);
 // The id derived from the folder's path, as described above.
 std::string derivedProjectId(const std::filesystem::path& projectFolder);
 
+// A fresh id for a new project: its name made plain (as derivedProjectId does) and 16 random
+// hex digits, e.g. "tower-defense-3f9a0c17b2d4e8a1".
+std::string newProjectId(std::string_view projectName);
+
 // The project's id: a valid "projectId" of its settings, else the derived one.
 std::string projectIdOf(const std::filesystem::path& projectFolder);
 

@@ -2,6 +2,7 @@
 
 #include "engine/filesystem/FileIO.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -250,11 +251,32 @@ Result<void> FolderSwitch::discardStaging() {
 }
 
 Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to) {
-    auto bytes = readFile(from);
-    if (!bytes) {
-        return makeError(bytes.error());
+    // Copied by the kernel into a temporary file beside the target (never the whole file in
+    // memory: bundles can be large), flushed, then renamed over the target. The name is
+    // writeFileAtomic's, so removeStaleTempFiles clears it after a crash.
+    static std::atomic<unsigned> counter{0};
+    const stdfs::path temp =
+        to.parent_path() / fmt::format(".{}.{}-c{}.tmp", to.filename().string(),
+                                       static_cast<long>(::getpid()), counter++);
+    std::error_code ec;
+    stdfs::create_directories(to.parent_path(), ec);
+    stdfs::copy_file(from, temp, stdfs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        stdfs::remove(temp, ec);
+        return makeError(fmt::format("cannot copy '{}' to '{}': {}", from.string(), to.string(),
+                                     ec.message()));
     }
-    return writeFileAtomic(to, *bytes);
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!flushed || ::rename(temp.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        stdfs::remove(temp, ec);
+        return makeError(fmt::format("cannot replace '{}': {}", to.string(), std::strerror(error)));
+    }
+    return {};
 }
 
 } // namespace lk::fs

@@ -24,6 +24,16 @@ std::string readAll(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The argument vector of `program args...`; its pointers point into `storage`.
+std::vector<char*> argumentVector(std::vector<std::string>& storage) {
+    std::vector<char*> argv;
+    for (std::string& a : storage) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 } // namespace
 
 CommandResult runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -60,11 +70,7 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
 
     std::vector<std::string> argText{program};
     argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(argText);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -98,11 +104,7 @@ CommandResult runProgram(const std::string& program, const std::vector<std::stri
 int startLumenkite(const std::vector<std::string>& args) {
     std::vector<std::string> argText{LK_LUMENKITE};
     argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(argText);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -41,6 +41,14 @@ TEST(ProjectIdentity, FoldersNamedAlikeWithoutAnIdGetDifferentIds) {
     EXPECT_NE(Application(a).userDataFolder(), Application(b).userDataFolder());
 }
 
+TEST(ProjectIdentity, NewIdsAreValidAndNeverRepeat) {
+    const std::string a = newProjectId("Tower Defense");
+    const std::string b = newProjectId("Tower Defense");
+    EXPECT_TRUE(a.starts_with("Tower_Defense-")) << a;
+    EXPECT_EQ(projectIdProblem(a), "");
+    EXPECT_NE(a, b);
+}
+
 TEST(ProjectIdentity, AnIdThatIsNoPlainNameIsRefused) {
     for (const char* bad : {"", "../other", "a/b", ".hidden", "with space"}) {
         EXPECT_NE(projectIdProblem(bad), "") << bad;
