@@ -87,6 +87,22 @@ TEST_F(PackCommand, OffATerminalProgressIsPlainLinesAndASummary) {
     EXPECT_EQ(r.out.find("\033["), std::string::npos);
 }
 
+TEST_F(PackCommand, OnATerminalProgressIsOneLineRedrawnInPlace) {
+    // script(1) (bsdutils, part of every Debian) gives the command a terminal.
+    if (!stdfs::exists("/usr/bin/script")) {
+        GTEST_SKIP() << "no /usr/bin/script to run pack on a terminal";
+    }
+    const std::string command = std::string(LK_LUMENKITE) + " pack " + project.str() +
+                                " --user-data " + user.str();
+    CommandResult r = runProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("\r[####"));
+    EXPECT_THAT(r.out, HasSubstr("reading 3 of 3 files"));
+    EXPECT_THAT(r.out, HasSubstr("read 3 files, "));
+    EXPECT_THAT(r.out, HasSubstr("writing bundle 2 of 4"));
+    EXPECT_THAT(r.out, HasSubstr("4 bundles, 4 assets, "));
+}
+
 // Every bundle Version.xml lists is there with its hash, and no other bundle: one whole set.
 std::string setProblem(const stdfs::path& folder) {
     if (!stdfs::exists(folder)) {
