@@ -21,6 +21,7 @@ void bindScriptApi(lua_State* L) {
     bindLuaMgr(L);
     bindLanguageComponent(L);
     bindJson(L);
+    bindAssetUpdater(L);
 }
 
 } // namespace lumenkite

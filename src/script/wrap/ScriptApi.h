@@ -37,5 +37,7 @@ void bindSystemTypes(lua_State* L);
 void setScriptPreferences(lk::prefs::Preferences* preferences);
 void bindLanguageComponent(lua_State* L);
 void bindJson(lua_State* L);
+// AssetUpdater.CheckUpdate and DownloadUpdate (wrap_AssetUpdater.cpp).
+void bindAssetUpdater(lua_State* L);
 
 } // namespace lumenkite

@@ -1297,6 +1297,16 @@ function LuaMgr.DropdownValueChanged(dropdown, callBack) end
 ---@return any
 function LuaMgr:GetTableRecordByKey(fileName, id, key) end
 
+---Addressable content update (docs/addressables.md). The check's code is 0 (none) on success,
+---else the step that failed: 1 initialisation, 2 catalog check, 3 catalog update, 4 download size.
+---@class AssetUpdater
+AssetUpdater = {}
+---@param callback fun(code: integer, bytes: integer)
+function AssetUpdater.CheckUpdate(callback) end
+---Does nothing (no callback) without a check that found bytes to download.
+---@param callback fun(progress: number)
+function AssetUpdater.DownloadUpdate(callback) end
+
 ---@class CommonTools
 CommonTools = {}
 ---@param level integer
