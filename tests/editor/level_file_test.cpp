@@ -1,5 +1,6 @@
 // The level file: its exact JSON text, where it lives, reading and saving.
 
+#include "common/FileSizeLimit.h"
 #include "core/Tools.h"
 #include "editor/LevelFile.h"
 #include "engine/filesystem/FileIO.h"
@@ -282,15 +283,10 @@ TEST_F(LevelFileOnDisk, AFailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(lk::fs::writeFileAtomic(path, std::string_view("{\"mLevelId\":7}")));
 
     // A file-size limit below the new text makes the write itself fail, whoever runs the test.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const lk::Result<void> result = LevelFile::Save(project, level7(), &prefs);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const lk::Result<void> result = [&] {
+        lk::test::FileSizeLimit full(64);
+        return LevelFile::Save(project, level7(), &prefs);
+    }();
 
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().find("not saved"), std::string::npos) << result.error();

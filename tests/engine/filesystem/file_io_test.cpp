@@ -1,12 +1,12 @@
+#include "common/FileSizeLimit.h"
 #include "engine/filesystem/FileIO.h"
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +19,8 @@ namespace stdfs = std::filesystem;
 class FileIO : public testing::Test {
 protected:
     void SetUp() override {
-        root = stdfs::temp_directory_path() /
-               ("lk-fileio-" + std::to_string(::getpid()) + "-" +
-                std::to_string(std::random_device{}()));
+        root = stdfs::temp_directory_path() / ("lk-fileio-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(std::random_device{}()));
         stdfs::create_directories(root);
     }
     void TearDown() override {
@@ -124,15 +123,10 @@ TEST_F(FileIO, FailedWriteLeavesOldFileIntact) {
     // A file size limit makes write() fail part-way (EFBIG), even for root.
     const stdfs::path file = root / "bundle.zip";
     ASSERT_TRUE(writeFileAtomic(file, "old bundle"));
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Result<void> result = writeFileAtomic(file, std::string(1 << 20, 'z'));
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previous);
+    const Result<void> result = [&] {
+        test::FileSizeLimit full(4096);
+        return writeFileAtomic(file, std::string(1 << 20, 'z'));
+    }();
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().find("cannot write"), std::string::npos) << result.error();
     EXPECT_EQ(readFile(file).value(), "old bundle");

@@ -3,6 +3,7 @@
 // centre (100, 60) with y up, so an element at (px, py) is centred on pixel (100+px, 60-py).
 
 #include "OffscreenFixture.h"
+#include "common/FileSizeLimit.h"
 #include "engine/assets/Picture.h"
 #include "engine/assets/Sprite.h"
 #include "engine/filesystem/FileIO.h"
@@ -10,9 +11,7 @@
 #include "engine/ui/MeshGraphic.h"
 
 #include <SDL_image.h>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace lk::test {
 namespace {
@@ -217,16 +216,10 @@ TEST_F(FrameTest, AShortWriteFailsAndLeavesThePreviousPictureWhole) {
     ASSERT_TRUE(target->savePng(file));
     auto before = fs::readFile(file);
     ASSERT_TRUE(before);
-    // A file size limit makes writes stop part-way, as a full disk does (EFBIG, even for root).
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Result<void> result = target->savePng(file); // reported success with a cut-off file before
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    Result<void> result = [&] {
+        FileSizeLimit full(64);
+        return target->savePng(file); // reported success with a cut-off file before
+    }();
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().find(file.string()), std::string::npos) << result.error();
     EXPECT_EQ(fs::readFile(file).value(), *before);
