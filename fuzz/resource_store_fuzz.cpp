@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string_view> parts = split(text);
     for (std::size_t i = 0; i < std::size(kFiles); ++i) {
         std::string_view bytes = i < parts.size() ? parts[i] : std::string_view();
-        if (!lk::fs::writeFileAtomic(project.folder / kFiles[i], bytes)) {
+        // A plain write: the atomic one's syncs would cost more than the rest of the input.
+        std::ofstream out(project.folder / kFiles[i], std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
             std::abort();
         }
     }
