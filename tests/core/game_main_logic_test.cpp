@@ -1,3 +1,4 @@
+#include "common/StubLoader.h"
 #include "core/GameDefine.h"
 #include "core/GameMainLogic.h"
 #include "core/ProjectSetting.h"
@@ -25,18 +26,10 @@ namespace {
 class GameMainLogicTest : public ::testing::Test {
 protected:
     GameMainLogicTest() {
-        resetModules();
+        test::resetRuntimeModules();
         GameDefine::SetCurrentLanguage(SystemLanguage::English);
     }
     ~GameMainLogicTest() override { GameDefine::ResetForTests(); }
-
-    static void resetModules() {
-        MsgMgr::ResetForTesting();
-        ResMgr::ResetForTesting();
-        TableMgr::ResetForTesting();
-        GameSceneMgr::ResetForTesting();
-        LuaMgr::ResetForTesting();
-    }
 
     // The start scene's two components.
     GameMainLogic* addMain() {
@@ -89,25 +82,18 @@ TEST_F(GameMainLogicTest, StartsTheRuntimeWithTheModulesInOrderAndSurvives) {
 }
 
 // Stands in for a back-end: serves one atlas and records what was asked.
-class AtlasBackEnd final : public InstancingLoader {
+class AtlasBackEnd final : public test::StubLoader {
 public:
-    using InstancingLoader::LoadAsset;
-    using InstancingLoader::LoadAssetAsyn;
+    using StubLoader::LoadAsset;
     std::shared_ptr<lk::SpriteAtlas> atlas = std::make_shared<lk::SpriteAtlas>(
         "Assets/AssetBundle/Atlas/ui_common.spriteatlas", std::vector<std::string>{"btn"});
     std::vector<std::string> asked;
 
-    void Init() override {}
-    bool IsInit() const override { return true; }
-    void Clean() override {}
-    void CheckAsyn() override {}
-    void Dispose() override {}
     std::shared_ptr<lk::Asset> LoadAsset(const std::string& path,
                                          const lk::RecordDesc& type) override {
         asked.push_back(path);
         return path == atlas->assetPath() && atlas->classDesc().derivesFrom(type) ? atlas : nullptr;
     }
-    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
 };
 
 TEST_F(GameMainLogicTest, AnswersAtlasRequestsThroughTheResourceManager) {

@@ -3,6 +3,7 @@
 // scenes through ResMgr. A sprite of an atlas that no loaded content provides raises the atlas
 // request, which the start-up's handler answers through ResMgr.
 
+#include "common/StubLoader.h"
 #include "components/MaskImage.h"
 #include "components/PlaySpineAnim.h"
 #include "components/Spotlight.h"
@@ -19,13 +20,8 @@
 #include "engine/skeletal/SkeletonAnimation.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "events/GameSceneMgr.h"
-#include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
 #include "resources/SceneAssetResolver.h"
-#include "resources/loaders/InstancingLoader.h"
-#include "script/LuaMgr.h"
-#include "tables/TableMgr.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,38 +32,23 @@ namespace {
 
 const std::filesystem::path kProject = std::filesystem::path(LK_TEST_DATA_DIR) / "scene_assets";
 
-void resetModules() {
-    MsgMgr::ResetForTesting();
-    ResMgr::ResetForTesting();
-    TableMgr::ResetForTesting();
-    GameSceneMgr::ResetForTesting();
-    LuaMgr::ResetForTesting();
-}
-
 // A back-end that serves every asset of the project by its path and records what it was asked.
-class RecordingLoader final : public InstancingLoader {
+class RecordingLoader final : public test::StubLoader {
 public:
-    using InstancingLoader::LoadAsset;
-    using InstancingLoader::LoadAssetAsyn;
+    using StubLoader::LoadAsset;
     std::vector<std::string> asked;
 
-    void Init() override {}
-    bool IsInit() const override { return true; }
-    void Clean() override {}
-    void CheckAsyn() override {}
-    void Dispose() override {}
     std::shared_ptr<lk::Asset> LoadAsset(const std::string& path,
                                          const lk::RecordDesc& type) override {
         asked.push_back(path);
         return lk::ResourceStore::current()->loadPath(path, type);
     }
-    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
 };
 
 class SceneAssetsTest : public ::testing::Test {
 protected:
     SceneAssetsTest() : app(kProject, lk::app::Platform::Desktop), resources(kProject) {
-        resetModules();
+        test::resetRuntimeModules();
         lk::app::Application::setCurrent(&app);
         lk::registerEngineClasses();
         registerSystemClasses();
@@ -78,7 +59,7 @@ protected:
         player.reset();
         lk::ResourceStore::setCurrent(nullptr);
         lk::app::Application::setCurrent(nullptr);
-        resetModules();
+        test::resetRuntimeModules();
     }
 
     template <class T>

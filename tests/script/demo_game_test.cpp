@@ -1,6 +1,7 @@
 // Boots the demo project headless, as `lumenkite run --fixed-dt 0.0166 --input
 // content/demo/Replays/place-tower.replay` does, and reads what the game logged.
 
+#include "common/StubLoader.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ResourceStore.h"
@@ -10,12 +11,8 @@
 #include "engine/player/Player.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
-#include "events/GameSceneMgr.h"
-#include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
 #include "resources/SceneAssetResolver.h"
-#include "script/LuaMgr.h"
-#include "tables/TableMgr.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,20 +23,12 @@ namespace {
 
 const std::filesystem::path kDemo = std::filesystem::path(LK_SOURCE_DIR) / "content/demo";
 
-void resetModules() {
-    MsgMgr::ResetForTesting();
-    ResMgr::ResetForTesting();
-    TableMgr::ResetForTesting();
-    GameSceneMgr::ResetForTesting();
-    LuaMgr::ResetForTesting();
-}
-
 // The demo's application, classes and resource store, put back in the destructor (also when a
 // test stops early).
 class DemoGameTest : public ::testing::Test {
 protected:
     DemoGameTest() : app(kDemo, lk::app::Platform::Desktop), resources(kDemo) {
-        resetModules();
+        test::resetRuntimeModules();
         app.setSystemLanguage(lk::app::SystemLanguage::English);
         lk::app::Application::setCurrent(&app);
         lk::registerEngineClasses();
@@ -50,7 +39,7 @@ protected:
         player.reset();
         lk::ResourceStore::setCurrent(nullptr);
         lk::app::Application::setCurrent(nullptr);
-        resetModules();
+        test::resetRuntimeModules();
     }
 
     lk::log::Capture logs;

@@ -2,8 +2,8 @@
 // A resource back-end that serves text assets from memory and counts the loads of each path, for
 // the record table tests.
 
+#include "common/StubLoader.h"
 #include "engine/assets/TextAsset.h"
-#include "resources/loaders/InstancingLoader.h"
 
 #include <map>
 #include <memory>
@@ -11,19 +11,13 @@
 
 namespace lumenkite::test {
 
-class TextFilesLoader final : public InstancingLoader {
+class TextFilesLoader final : public StubLoader {
 public:
-    using InstancingLoader::LoadAsset;
-    using InstancingLoader::LoadAssetAsyn;
+    using StubLoader::LoadAsset;
 
     std::map<std::string, std::string> files; // asset path → content
     std::map<std::string, int> loads;         // asset path → number of LoadAsset calls
 
-    void Init() override {}
-    bool IsInit() const override { return true; }
-    void Clean() override {}
-    void CheckAsyn() override {}
-    void Dispose() override {}
     std::shared_ptr<lk::Asset> LoadAsset(const std::string& path,
                                          const lk::RecordDesc& type) override {
         ++loads[path];
@@ -33,7 +27,6 @@ public:
         }
         return std::make_shared<lk::TextAsset>(path, it->second);
     }
-    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
 };
 
 } // namespace lumenkite::test
