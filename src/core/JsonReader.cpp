@@ -4,6 +4,7 @@
 #include "core/JsonText.h"
 #include "core/ValuePath.h"
 #include "core/VectorParts.h"
+#include "engine/reflect/VisitValue.h"
 #include "engine/text/Utf8.h"
 
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace lumenkite::json {
@@ -161,9 +163,10 @@ private:
 
     // --- values ---------------------------------------------------------------------------
     bool value(const TypeDesc& type, void* dst, int depth);
+    struct Visit; // the calls of lk::visitValue
     bool boolean(void* dst);
-    bool integer(ValueKind kind, void* dst);
-    bool integerFromToken(ValueKind kind, const NumberToken& token, void* dst);
+    template <class I>
+    bool integer(void* dst);
     template <class I>
     bool storeInteger(const NumberToken& token, void* dst);
     template <class F>
@@ -507,7 +510,8 @@ bool Reader::storeInteger(const NumberToken& token, void* dst) {
     return true;
 }
 
-bool Reader::integer(ValueKind kind, void* dst) {
+template <class I>
+bool Reader::integer(void* dst) {
     const char* start = (skipWhitespace(), p_);
     NumberToken token;
     std::string held;
@@ -516,34 +520,11 @@ bool Reader::integer(ValueKind kind, void* dst) {
     }
     const char* after = p_;
     p_ = start; // failures point at the number
-    if (!integerFromToken(kind, token, dst)) {
+    if (!storeInteger<I>(token, dst)) {
         return false;
     }
     p_ = after;
     return true;
-}
-
-bool Reader::integerFromToken(ValueKind kind, const NumberToken& token, void* dst) {
-    switch (kind) {
-    case ValueKind::Int8:
-        return storeInteger<std::int8_t>(token, dst);
-    case ValueKind::Int16:
-        return storeInteger<std::int16_t>(token, dst);
-    case ValueKind::Int32:
-        return storeInteger<std::int32_t>(token, dst);
-    case ValueKind::Int64:
-        return storeInteger<std::int64_t>(token, dst);
-    case ValueKind::UInt8:
-        return storeInteger<std::uint8_t>(token, dst);
-    case ValueKind::UInt16:
-        return storeInteger<std::uint16_t>(token, dst);
-    case ValueKind::UInt32:
-        return storeInteger<std::uint32_t>(token, dst);
-    case ValueKind::UInt64:
-        return storeInteger<std::uint64_t>(token, dst);
-    default:
-        return fail(fmt::format("an enumeration of {} cannot be read", lk::toString(kind)));
-    }
 }
 
 template <class F>
@@ -727,64 +708,61 @@ bool Reader::vector(ValueKind kind, void* dst) {
     return true;
 }
 
-bool Reader::value(const TypeDesc& type, void* dst, int depth) {
-    if (depth > kMaxDepth) {
-        return fail(fmt::format("values nest deeper than {} levels", kMaxDepth));
+// One call per C++ type of value. Null is none for strings and lists, an error elsewhere.
+struct Reader::Visit {
+    Reader& r;
+    int depth;
+
+    bool scalar(const TypeDesc& type, bool& v) {
+        return r.atNull() ? r.nullNotAllowed(type) : r.boolean(&v);
     }
-    switch (type.kind) {
-    case ValueKind::Bool:
-        return atNull() ? nullNotAllowed(type) : boolean(dst);
-    case ValueKind::Int8:
-    case ValueKind::Int16:
-    case ValueKind::Int32:
-    case ValueKind::Int64:
-    case ValueKind::UInt8:
-    case ValueKind::UInt16:
-    case ValueKind::UInt32:
-    case ValueKind::UInt64:
-        return atNull() ? nullNotAllowed(type) : integer(type.kind, dst);
-    case ValueKind::Enum:
-        return atNull() ? nullNotAllowed(type) : integer(type.enumUnderlying, dst);
-    case ValueKind::Float:
-        return atNull() ? nullNotAllowed(type) : floating<float>(dst);
-    case ValueKind::Double:
-        return atNull() ? nullNotAllowed(type) : floating<double>(dst);
-    case ValueKind::String: {
+    template <class I>
+    requires std::is_integral_v<I>
+    bool scalar(const TypeDesc& type, I& v) {
+        return r.atNull() ? r.nullNotAllowed(type) : r.integer<I>(&v);
+    }
+    bool scalar(const TypeDesc& type, float& v) {
+        return r.atNull() ? r.nullNotAllowed(type) : r.floating<float>(&v);
+    }
+    bool scalar(const TypeDesc& type, double& v) {
+        return r.atNull() ? r.nullNotAllowed(type) : r.floating<double>(&v);
+    }
+    bool scalar(const TypeDesc&, std::string& s) {
         // A plain string has no none: null reads as the empty string.
-        auto& s = *static_cast<std::string*>(dst);
-        if (atNull()) {
+        if (r.atNull()) {
             s.clear();
             return true;
         }
-        return atNumber() ? numberAsString(s) : stringInto(s);
+        return r.atNumber() ? r.numberAsString(s) : r.stringInto(s);
     }
-    case ValueKind::OptionalString: {
-        auto& s = *static_cast<std::optional<std::string>*>(dst);
-        if (atNull()) {
+    bool scalar(const TypeDesc&, std::optional<std::string>& s) {
+        if (r.atNull()) {
             s.reset();
             return true;
         }
         if (!s) {
             s.emplace();
         }
-        return atNumber() ? numberAsString(*s) : stringInto(*s);
+        return r.atNumber() ? r.numberAsString(*s) : r.stringInto(*s);
     }
-    case ValueKind::Vec2:
-    case ValueKind::Vec3:
-    case ValueKind::Vec4:
-    case ValueKind::Quat:
-    case ValueKind::Color:
-        return atNull() ? nullNotAllowed(type) : vector(type.kind, dst);
-    case ValueKind::List:
-        return list(type, dst, depth);
-    case ValueKind::Record:
-        return atNull() ? nullNotAllowed(type) : record(type.record(), dst, depth);
-    case ValueKind::ObjectRef:
-    case ValueKind::AssetRef:
-        return fail(
+    bool vector(const TypeDesc& type, void* dst) {
+        return r.atNull() ? r.nullNotAllowed(type) : r.vector(type.kind, dst);
+    }
+    bool list(const TypeDesc& type, void* dst) { return r.list(type, dst, depth); }
+    bool record(const TypeDesc& type, void* dst) {
+        return r.atNull() ? r.nullNotAllowed(type) : r.record(type.record(), dst, depth);
+    }
+    bool reference(const TypeDesc& type, void*) {
+        return r.fail(
             fmt::format("a field of kind {} cannot be read from JSON", lk::toString(type.kind)));
     }
-    return fail("a field of an unknown kind cannot be read from JSON");
+};
+
+bool Reader::value(const TypeDesc& type, void* dst, int depth) {
+    if (depth > kMaxDepth) {
+        return fail(fmt::format("values nest deeper than {} levels", kMaxDepth));
+    }
+    return lk::visitValue(type, dst, Visit{*this, depth});
 }
 
 // Checks and steps over one value of any shape, without recursion: `open` holds the kinds of

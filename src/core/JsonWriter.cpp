@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/ValuePath.h"
 #include "core/VectorParts.h"
+#include "engine/reflect/VisitValue.h"
 #include "engine/text/Utf8.h"
 
 #include <charconv>
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fmt/format.h>
+#include <optional>
+#include <type_traits>
 
 namespace lumenkite::json {
 
@@ -18,30 +21,54 @@ namespace {
 
 using lk::FieldDesc;
 using lk::TypeDesc;
-using lk::ValueKind;
 
 class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
 
-    bool value(const TypeDesc& type, const void* src);
+    bool value(const TypeDesc& type, const void* src) { return lk::visitValue(type, src, *this); }
 
-private:
-    bool fail(std::string message);
+    // The calls of lk::visitValue, one per C++ type of value.
+    bool scalar(const TypeDesc&, const bool& v) {
+        if (v) {
+            out_.append("true", 4);
+        } else {
+            out_.append("false", 5);
+        }
+        return true;
+    }
     template <class I>
-    void integer(I v) {
+    requires std::is_integral_v<I>
+    bool scalar(const TypeDesc&, const I& v) {
         char buffer[24];
         auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
         (void)ec; // 24 bytes hold every 64-bit integer
         out_.append(buffer, static_cast<std::size_t>(end - buffer));
+        return true;
     }
-    bool integerOfKind(ValueKind kind, const void* src);
+    bool scalar(const TypeDesc&, const float& v) { return floating(v); }
+    bool scalar(const TypeDesc&, const double& v) { return floating(v); }
+    bool scalar(const TypeDesc&, const std::string& v) { return string(v); }
+    bool scalar(const TypeDesc&, const std::optional<std::string>& v) {
+        if (!v) {
+            out_.append("null", 4);
+            return true;
+        }
+        return string(*v);
+    }
+    bool vector(const TypeDesc& type, const void* src);
+    bool list(const TypeDesc& type, const void* src);
+    bool record(const TypeDesc& type, const void* src) { return record(type.record(), src); }
+    bool reference(const TypeDesc& type, const void*) {
+        return fail(fmt::format("a field of kind {} has no JSON form", lk::toString(type.kind)));
+    }
+
+private:
+    bool fail(std::string message);
     template <class F>
     bool floating(F v);
     bool string(std::string_view s);
     bool record(const lk::RecordDesc& record, const void* src);
-    bool list(const TypeDesc& type, const void* src);
-    bool vector(ValueKind kind, const void* src);
 
     // Called while a failure unwinds, innermost value first: the path is only built then.
     bool within(std::string_view member) {
@@ -66,37 +93,6 @@ public:
 bool Writer::fail(std::string message) {
     message_ = std::move(message);
     return false;
-}
-
-bool Writer::integerOfKind(ValueKind kind, const void* src) {
-    switch (kind) {
-    case ValueKind::Int8:
-        integer(*static_cast<const std::int8_t*>(src));
-        return true;
-    case ValueKind::Int16:
-        integer(*static_cast<const std::int16_t*>(src));
-        return true;
-    case ValueKind::Int32:
-        integer(*static_cast<const std::int32_t*>(src));
-        return true;
-    case ValueKind::Int64:
-        integer(*static_cast<const std::int64_t*>(src));
-        return true;
-    case ValueKind::UInt8:
-        integer(*static_cast<const std::uint8_t*>(src));
-        return true;
-    case ValueKind::UInt16:
-        integer(*static_cast<const std::uint16_t*>(src));
-        return true;
-    case ValueKind::UInt32:
-        integer(*static_cast<const std::uint32_t*>(src));
-        return true;
-    case ValueKind::UInt64:
-        integer(*static_cast<const std::uint64_t*>(src));
-        return true;
-    default:
-        return fail(fmt::format("an enumeration of {} has no integer form", lk::toString(kind)));
-    }
 }
 
 template <class F>
@@ -198,8 +194,8 @@ bool Writer::list(const TypeDesc& type, const void* src) {
     return true;
 }
 
-bool Writer::vector(ValueKind kind, const void* src) {
-    const vectorparts::Parts parts = vectorparts::of(kind);
+bool Writer::vector(const TypeDesc& type, const void* src) {
+    const vectorparts::Parts parts = vectorparts::of(type.kind);
     float values[4];
     std::memcpy(values, src, parts.count * sizeof(float));
     out_.push_back('{');
@@ -216,57 +212,6 @@ bool Writer::vector(ValueKind kind, const void* src) {
     }
     out_.push_back('}');
     return true;
-}
-
-bool Writer::value(const TypeDesc& type, const void* src) {
-    switch (type.kind) {
-    case ValueKind::Bool:
-        if (*static_cast<const bool*>(src)) {
-            out_.append("true", 4);
-        } else {
-            out_.append("false", 5);
-        }
-        return true;
-    case ValueKind::Int8:
-    case ValueKind::Int16:
-    case ValueKind::Int32:
-    case ValueKind::Int64:
-    case ValueKind::UInt8:
-    case ValueKind::UInt16:
-    case ValueKind::UInt32:
-    case ValueKind::UInt64:
-        return integerOfKind(type.kind, src);
-    case ValueKind::Enum:
-        return integerOfKind(type.enumUnderlying, src);
-    case ValueKind::Float:
-        return floating(*static_cast<const float*>(src));
-    case ValueKind::Double:
-        return floating(*static_cast<const double*>(src));
-    case ValueKind::String:
-        return string(*static_cast<const std::string*>(src));
-    case ValueKind::OptionalString: {
-        const auto& s = *static_cast<const std::optional<std::string>*>(src);
-        if (!s) {
-            out_.append("null", 4);
-            return true;
-        }
-        return string(*s);
-    }
-    case ValueKind::Vec2:
-    case ValueKind::Vec3:
-    case ValueKind::Vec4:
-    case ValueKind::Quat:
-    case ValueKind::Color:
-        return vector(type.kind, src);
-    case ValueKind::List:
-        return list(type, src);
-    case ValueKind::Record:
-        return record(type.record(), src);
-    case ValueKind::ObjectRef:
-    case ValueKind::AssetRef:
-        return fail(fmt::format("a field of kind {} has no JSON form", lk::toString(type.kind)));
-    }
-    return fail("a field of an unknown kind has no JSON form");
 }
 
 } // namespace
