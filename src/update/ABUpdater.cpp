@@ -1,6 +1,7 @@
 #include "update/ABUpdater.h"
 
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/StaleTempFiles.h"
 #include "engine/log/Log.h"
 #include "engine/text/Md5.h"
 #include "resources/AssetUtility.h"
@@ -109,6 +110,8 @@ bool ABUpdater::beginStaging() {
             fail(recovered.error());
             return false;
         }
+        // The updater owns the folder now: writes killed half-way leave temporary files.
+        lk::fs::removeStaleTempFiles(switch_->live());
     }
     if (auto opened = switch_->openStaging(); !opened) {
         fail(opened.error());
