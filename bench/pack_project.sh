@@ -4,7 +4,8 @@
 #   bench/pack_project.sh [FILES] [LUMENKITE] [PICTURE_KIB]
 # LUMENKITE defaults to the optimised build of scripts/bench (build/bench). With PICTURE_KIB
 # every tenth file is a picture of that many KiB of random bytes (large files) instead of a
-# small PNG.
+# small PNG. PACK_INSTALL=1 also installs into a per-user folder inside the generated project
+# (the default run of pack), instead of --no-install.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 files=${1:-2000}
@@ -48,8 +49,10 @@ for i in $(seq 0 $((files - 1))); do
         printf ']'; } > "$dir/table$i.json" ;;
   esac
 done
+install="--no-install"
+if [ "${PACK_INSTALL:-0}" = 1 ]; then install="--user-data $project/user"; fi
 echo "project: $files files in 20 bundles ($(du -sh "$project/Assets" | cut -f1))"
 /usr/bin/time -o "$project/time.txt" -f "wall %e s, peak memory %M KiB" \
-  "$lumenkite" pack "$project" --no-install > "$project/pack.log"
+  "$lumenkite" pack "$project" $install > "$project/pack.log"
 tail -n 1 "$project/pack.log"
 cat "$project/time.txt"

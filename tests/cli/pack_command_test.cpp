@@ -76,6 +76,13 @@ TEST_F(PackCommand, RefusesContentWithProblemsListingEveryOne) {
     EXPECT_TRUE(stdfs::exists(packaged() / "Version.xml"));
 }
 
+TEST_F(PackCommand, AProjectIdThatIsNoPlainNameIsRefused) {
+    write("ProjectSettings/project.json", R"({"projectId": "a/../other", "bundles": []})");
+    CommandResult r = pack();
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("\"projectId\": a project id holds only"));
+}
+
 TEST_F(PackCommand, OffATerminalProgressIsPlainLinesAndASummary) {
     CommandResult r = pack();
     ASSERT_EQ(r.status, 0) << r.err;
@@ -92,8 +99,8 @@ TEST_F(PackCommand, OnATerminalProgressIsOneLineRedrawnInPlace) {
     if (!stdfs::exists("/usr/bin/script")) {
         GTEST_SKIP() << "no /usr/bin/script to run pack on a terminal";
     }
-    const std::string command = std::string(LK_LUMENKITE) + " pack " + project.str() +
-                                " --user-data " + user.str();
+    const std::string command =
+        std::string(LK_LUMENKITE) + " pack " + project.str() + " --user-data " + user.str();
     CommandResult r = runProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("\r[####"));

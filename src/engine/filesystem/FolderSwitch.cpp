@@ -263,8 +263,8 @@ Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to) {
     stdfs::copy_file(from, temp, stdfs::copy_options::overwrite_existing, ec);
     if (ec) {
         stdfs::remove(temp, ec);
-        return makeError(fmt::format("cannot copy '{}' to '{}': {}", from.string(), to.string(),
-                                     ec.message()));
+        return makeError(
+            fmt::format("cannot copy '{}' to '{}': {}", from.string(), to.string(), ec.message()));
     }
     const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
     const bool flushed = fd >= 0 && ::fsync(fd) == 0;
