@@ -7,6 +7,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/UIRect.h"
+#include "engine/skeletal/Skeleton.h"
+#include "engine/skeletal/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
@@ -77,6 +79,7 @@ void DrawListBuilder::build(app::ScreenSize screen, DrawList& out) {
         Color32 bg = Color32::from(main->backgroundColor);
         out.background = {bg.r, bg.g, bg.b, 255};
         addLines(*main, out);
+        skeletons_.appendWorldSkeletons(*main, screenHeight_, out);
     } else {
         out.background = {0, 0, 0, 255};
     }
@@ -229,6 +232,19 @@ void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, D
         t.lineSpacing = label->lineSpacing();
         t.box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
         out.addText(std::move(t));
+        return;
+    }
+
+    if (const auto* skeletal = dynamic_cast<const SkeletonGraphic*>(&graphic)) {
+        if (const Skeleton* skeleton = skeletal->skeleton()) {
+            Color c = graphic.color();
+            skeletons_.append(
+                *skeleton, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a},
+                [&](Vec2 p) {
+                    return toScreen({p.x, p.y, 0});
+                },
+                out);
+        }
         return;
     }
 

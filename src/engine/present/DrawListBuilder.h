@@ -1,6 +1,7 @@
 #pragma once
 // Turns the running player's scenes into a DrawList, bottom first:
-//   1. line renderers, through the main camera, by sorting order (then scene order);
+//   1. line renderers, through the main camera, by sorting order (then scene order), then the
+//      world skeletons the same way (SkeletonDraw.h);
 //   2. graphics of camera and world-space canvases, by camera depth, canvas sorting order,
 //      then hierarchy order (later on top);
 //   3. graphics of overlay canvases, by sorting order, then hierarchy order;
@@ -17,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/present/CircleHoleMasks.h"
 #include "engine/present/DrawList.h"
+#include "engine/present/SkeletonDraw.h"
 
 #include <array>
 #include <string>
@@ -49,6 +51,7 @@ private:
     float screenHeight_ = 0;
     std::unordered_set<std::string> reportedSprites_;
     CircleHoleMasks circleMasks_;
+    SkeletonDraw skeletons_;
 };
 
 } // namespace lk

@@ -4,21 +4,26 @@
 
 namespace lk {
 
-AnimationState& SkeletonAnimation::state() {
-    if (state_.data() != skeletonData.get()) {
-        state_.setData(skeletonData);
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    if (!player_.setSkin(skeletonData, name)) {
+        return false;
     }
-    return state_;
+    skin = name;
+    return true;
 }
 
 void SkeletonAnimation::awake() {
+    if (!skin.empty()) {
+        player_.setSkin(skeletonData, skin);
+    }
     if (!animationName.empty()) {
         state().setAnimation(0, animationName, loop);
     }
+    player_.tick(skeletonData, 0);
 }
 
 void SkeletonAnimation::update() {
-    state().update(Player::get().time().deltaTime() * timeScale);
+    player_.tick(skeletonData, Player::get().time().deltaTime() * timeScale);
 }
 
 } // namespace lk

@@ -1,22 +1,22 @@
 #pragma once
-// A skeleton placed in a scene: its data, the animation state that plays it, and the animation
-// it starts with. The state advances by the frame's game time times `timeScale`.
+// A skeleton placed in a scene and drawn in the world, through the main camera: its data, the
+// animation state that plays it, the picture set (skin) and the animation it starts with. The
+// state advances by the frame's game time times `timeScale`; the pose is worked out every frame.
+// Skeleton space is the object's local xy plane (one unit a pixel of the pictures: scale the
+// transform to size it). World skeletons are drawn after line renderers, by sorting order.
 //
-// The state follows the `skeletonData` field: whenever the field names other data than the state
-// plays (set in a file, by a copy or by code), the state takes the new data with cleared tracks
-// the next time it is asked for or updated.
+// The state follows the `skeletonData` field (SkeletonPlayer.h).
 
-#include "engine/scene/Behaviour.h"
-#include "engine/skeletal/AnimationState.h"
-#include "engine/skeletal/SkeletonData.h"
+#include "engine/render/Renderer.h"
+#include "engine/skeletal/SkeletonPlayer.h"
 
 #include <memory>
 #include <string>
 
 namespace lk {
 
-class SkeletonAnimation : public Behaviour {
-    LK_CLASS(SkeletonAnimation, Behaviour)
+class SkeletonAnimation : public Renderer {
+    LK_CLASS(SkeletonAnimation, Renderer)
 public:
     SkeletonAnimation() = default;
 
@@ -25,8 +25,15 @@ public:
     std::string animationName;
     bool loop = true;
     float timeScale = 1;
+    // The picture set shown from the start; empty for the default one.
+    std::string skin;
 
-    AnimationState& state();
+    AnimationState& state() { return player_.state(skeletonData); }
+    // The posed skeleton, or null without data.
+    Skeleton* skeleton() { return player_.skeleton(skeletonData); }
+    const Skeleton* skeleton() const { return const_cast<SkeletonAnimation*>(this)->skeleton(); }
+    // Changes the picture set; false (nothing changes) for an unknown one.
+    bool setSkin(const std::string& name);
 
     void awake() override;
     void update() override;
@@ -35,11 +42,12 @@ public:
         t.field("skeletonData", &SkeletonAnimation::skeletonData)
             .field("animationName", &SkeletonAnimation::animationName)
             .field("loop", &SkeletonAnimation::loop)
-            .field("timeScale", &SkeletonAnimation::timeScale);
+            .field("timeScale", &SkeletonAnimation::timeScale)
+            .field("skin", &SkeletonAnimation::skin);
     }
 
 private:
-    AnimationState state_;
+    SkeletonPlayer player_;
 };
 
 } // namespace lk

@@ -1,0 +1,30 @@
+#include "engine/skeletal/SkeletonGraphic.h"
+
+#include "engine/player/Player.h"
+
+namespace lk {
+
+bool SkeletonGraphic::setSkin(const std::string& name) {
+    if (!player_.setSkin(skeletonData, name)) {
+        return false;
+    }
+    skin = name;
+    return true;
+}
+
+void SkeletonGraphic::awake() {
+    Graphic::awake();
+    if (!skin.empty()) {
+        player_.setSkin(skeletonData, skin);
+    }
+    if (!animationName.empty()) {
+        state().setAnimation(0, animationName, loop);
+    }
+    player_.tick(skeletonData, 0);
+}
+
+void SkeletonGraphic::update() {
+    player_.tick(skeletonData, Player::get().time().deltaTime() * timeScale);
+}
+
+} // namespace lk
