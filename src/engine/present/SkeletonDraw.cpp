@@ -69,8 +69,7 @@ void SkeletonDraw::append(const Skeleton& skeleton, Color tint,
         Vec2 size{a->size.x > 0 ? a->size.x : static_cast<float>(r.width),
                   a->size.y > 0 ? a->size.y : static_cast<float>(r.height)};
         Vec2 pivot = sprite->pivot();
-        auto bone = static_cast<std::size_t>(
-            std::max(0, data.boneIndex(data.slots[static_cast<std::size_t>(slot)].bone)));
+        auto bone = static_cast<std::size_t>(skeleton.slotBone(slot));
         Affine2 place =
             skeleton.worldBones()[bone] * Affine2::of(a->position, a->rotation, a->scale);
         Color32 color =

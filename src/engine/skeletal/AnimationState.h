@@ -34,7 +34,7 @@ class SkeletonData;
 struct SkeletonAnimationInfo;
 struct EventKey;
 
-class TrackEntry {
+class TrackEntry : public std::enable_shared_from_this<TrackEntry> {
 public:
     TrackEntry(int track, std::string animation, float duration, bool loop)
         : track_(track), animation_(std::move(animation)), duration_(duration), loop_(loop) {}

@@ -62,6 +62,8 @@ public:
     std::vector<int>& drawOrder() { return drawOrder_; }
     const std::vector<int>& drawOrder() const { return drawOrder_; }
 
+    // The bone slot `slot` hangs on.
+    int slotBone(int slot) const { return slotBones_[static_cast<std::size_t>(slot)]; }
     // The attachment slot `slot` shows now, or null.
     const AttachmentData* attachment(int slot) const;
 

@@ -11,8 +11,8 @@ void bindScriptApi(lua_State* L) {
     bindEngineApp(L);
     bindEngineRender(L);
     bindEnginePhysics(L);
-    bindEngineAnimation(L);
     bindUIGraphics(L);
+    bindEngineAnimation(L); // after lk.Graphic: the skeleton's UI graphic derives from it
     bindUIWidgets(L);
     bindUIEvents(L);
     bindTween(L);

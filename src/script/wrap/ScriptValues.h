@@ -19,7 +19,7 @@
 #include <memory>
 
 namespace lk {
-class SkeletonAnimation;
+class Behaviour;
 } // namespace lk
 
 namespace lumenkite {
@@ -49,8 +49,9 @@ struct ScriptEvent {
 };
 
 // The animation state of a skeletal graphic (skeleton.state).
+// The owner is a SkeletonAnimation or a SkeletonGraphic.
 struct ScriptSkeletonState {
-    lk::Handle<lk::SkeletonAnimation> owner;
+    lk::Handle<lk::Behaviour> owner;
 };
 
 // A coroutine's wait (coroutine.yield(lk.WaitForSeconds(1))).

@@ -4,6 +4,8 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/skeletal/SkeletonAnimation.h"
+#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/ui/Graphic.h"
 #include "script/bridge/LuaBinding.h"
 #include "script/wrap/ScriptApi.h"
 #include "script/wrap/ScriptValues.h"
@@ -31,11 +33,25 @@ struct ScriptClipState {
 };
 
 lk::AnimationState& skeletonState(const ScriptSkeletonState& s) {
-    lk::SkeletonAnimation* owner = s.owner.get();
-    if (owner == nullptr) {
-        throw std::invalid_argument("lk.SkeletonState: its skeleton animation is destroyed");
+    lk::Behaviour* owner = s.owner.get();
+    if (auto* world = dynamic_cast<lk::SkeletonAnimation*>(owner)) {
+        return world->state();
     }
-    return owner->state();
+    if (auto* ui = dynamic_cast<lk::SkeletonGraphic*>(owner)) {
+        return ui->state();
+    }
+    throw std::invalid_argument("lk.SkeletonState: its skeleton is destroyed");
+}
+
+// A script handler for an entry's or a state's events: fn(entry, name, intValue, floatValue,
+// stringValue).
+std::function<void(lk::TrackEntry&, const lk::EventKey&)> eventHandler(lua::LuaFunction f) {
+    if (!f) {
+        return nullptr;
+    }
+    return [f](lk::TrackEntry& e, const lk::EventKey& k) {
+        f.call(e.shared_from_this(), k.name, k.intValue, k.floatValue, k.stringValue);
+    };
 }
 
 using EntryOrNone = std::optional<std::shared_ptr<lk::TrackEntry>>;
@@ -106,6 +122,18 @@ void bindEngineAnimation(lua_State* L) {
                 [](const std::shared_ptr<lk::TrackEntry>& e) { return e->trackTime(); })
         .getter("isComplete",
                 [](const std::shared_ptr<lk::TrackEntry>& e) { return e->isComplete(); })
+        .property(
+            "mixDuration", [](const std::shared_ptr<lk::TrackEntry>& e) { return e->mixDuration; },
+            [](std::shared_ptr<lk::TrackEntry>& e, float s) { e->mixDuration = s; })
+        .getter("mixTime", [](const std::shared_ptr<lk::TrackEntry>& e) { return e->mixTime(); })
+        .getter("delay", [](const std::shared_ptr<lk::TrackEntry>& e) { return e->delay; })
+        .getter("animationTime",
+                [](const std::shared_ptr<lk::TrackEntry>& e) { return e->animationTime(); })
+        .getter("completedLoops",
+                [](const std::shared_ptr<lk::TrackEntry>& e) { return e->completedLoops(); })
+        // fn(entry, name, intValue, floatValue, stringValue) for each event the entry passes.
+        .method("OnEvent", [](std::shared_ptr<lk::TrackEntry>& e,
+                              lua::LuaFunction f) { e->onEvent = eventHandler(f); })
         // Called at the end of every cycle (a looping entry) or once (played once).
         .method("OnComplete", [](std::shared_ptr<lk::TrackEntry>& e, lua::LuaFunction f) {
             if (!f) {
@@ -126,6 +154,22 @@ void bindEngineAnimation(lua_State* L) {
                 [](ScriptSkeletonState& s, int track, const std::string& name, bool loop) {
                     return entryOrNone(skeletonState(s).setAnimation(track, name, loop));
                 })
+        // Queued after the track's last animation (delay: seconds after it starts; 0 or less,
+        // after it ends); nil for an unknown animation name.
+        .method("AddAnimation",
+                [](ScriptSkeletonState& s, int track, const std::string& name, bool loop,
+                   std::optional<float> delay) {
+                    return entryOrNone(
+                        skeletonState(s).addAnimation(track, name, loop, delay.value_or(0)));
+                })
+        .method("SetMix", [](ScriptSkeletonState& s, const std::string& from, const std::string& to,
+                             float seconds) { skeletonState(s).setMix(from, to, seconds); })
+        .property(
+            "defaultMix", [](ScriptSkeletonState& s) { return skeletonState(s).defaultMix; },
+            [](ScriptSkeletonState& s, float v) { skeletonState(s).defaultMix = v; })
+        // fn(entry, name, intValue, floatValue, stringValue) for every event of every track.
+        .method("OnEvent", [](ScriptSkeletonState& s,
+                              lua::LuaFunction f) { skeletonState(s).onEvent = eventHandler(f); })
         .method("GetCurrent",
                 [](ScriptSkeletonState& s, int track) {
                     return entryOrNone(skeletonState(s).current(track));
@@ -136,12 +180,27 @@ void bindEngineAnimation(lua_State* L) {
         .getter("trackCount", [](ScriptSkeletonState& s) { return skeletonState(s).trackCount(); });
 
     lua::ClassBinder<lk::SkeletonAnimation>(L, "lk.SkeletonAnimation")
-        .base<lk::Behaviour>()
+        .base<lk::Renderer>()
         .field("animationName", &lk::SkeletonAnimation::animationName)
         .field("loop", &lk::SkeletonAnimation::loop)
         .field("timeScale", &lk::SkeletonAnimation::timeScale)
+        .getter("skin", [](const lk::SkeletonAnimation& a) { return a.skin; })
+        // False (nothing changes) for a skin the skeleton lacks.
+        .method("SetSkin", &lk::SkeletonAnimation::setSkin)
         .getter("state", [](lk::SkeletonAnimation& a) {
-            return ScriptSkeletonState{lk::Handle<lk::SkeletonAnimation>(&a)};
+            return ScriptSkeletonState{lk::Handle<lk::Behaviour>(&a)};
+        });
+
+    // The skeleton as a UI graphic on a canvas.
+    lua::ClassBinder<lk::SkeletonGraphic>(L, "lk.SkeletonGraphic")
+        .base<lk::Graphic>()
+        .field("animationName", &lk::SkeletonGraphic::animationName)
+        .field("loop", &lk::SkeletonGraphic::loop)
+        .field("timeScale", &lk::SkeletonGraphic::timeScale)
+        .getter("skin", [](const lk::SkeletonGraphic& a) { return a.skin; })
+        .method("SetSkin", &lk::SkeletonGraphic::setSkin)
+        .getter("state", [](lk::SkeletonGraphic& a) {
+            return ScriptSkeletonState{lk::Handle<lk::Behaviour>(&a)};
         });
 }
 

@@ -712,20 +712,41 @@ function ExecuteEvents.CanHandle(object, kind) end
 -- Skeletal animation
 ------------------------------------------------------------------------------------------------
 
----@class lk.SkeletonAnimation: lk.Behaviour
+---@class lk.SkeletonAnimation: lk.Renderer A skeleton drawn in the world
 ---@field animationName string
 ---@field loop boolean
 ---@field timeScale number
+---@field skin string
 ---@field state lk.SkeletonState
+local SkeletonAnimation = {}
+---@return boolean false for a skin the skeleton lacks
+function SkeletonAnimation:SetSkin(name) end
+
+---@class lk.SkeletonGraphic: lk.Graphic A skeleton drawn on a canvas
+---@field animationName string
+---@field loop boolean
+---@field timeScale number
+---@field skin string
+---@field state lk.SkeletonState
+local SkeletonGraphic = {}
+---@return boolean
+function SkeletonGraphic:SetSkin(name) end
 
 ---@class lk.SkeletonState
 ---@field trackCount integer
+---@field defaultMix number settable: seconds of cross-fade for pairs without SetMix
 local SkeletonState = {}
 ---@param track integer
 ---@param name string
 ---@param loop boolean
 ---@return lk.TrackEntry|nil nil for an unknown animation (the track is kept)
 function SkeletonState:SetAnimation(track, name, loop) end
+---@param delay? number seconds after the previous one starts; 0 or less: after it ends
+---@return lk.TrackEntry|nil
+function SkeletonState:AddAnimation(track, name, loop, delay) end
+function SkeletonState:SetMix(fromName, toName, seconds) end
+---@param fn fun(entry: lk.TrackEntry, name: string, intValue: integer, floatValue: number, stringValue: string)|nil
+function SkeletonState:OnEvent(fn) end
 ---@return lk.TrackEntry|nil
 function SkeletonState:GetCurrent(track) end
 function SkeletonState:ClearTrack(track) end
@@ -738,10 +759,17 @@ function SkeletonState:ClearTracks() end
 ---@field loop boolean
 ---@field timeScale number
 ---@field trackTime number
+---@field animationTime number
+---@field completedLoops integer
 ---@field isComplete boolean
+---@field mixDuration number settable
+---@field mixTime number
+---@field delay number
 local TrackEntry = {}
 ---@param fn fun(entry: lk.TrackEntry)|nil
 function TrackEntry:OnComplete(fn) end
+---@param fn fun(entry: lk.TrackEntry, name: string, intValue: integer, floatValue: number, stringValue: string)|nil
+function TrackEntry:OnEvent(fn) end
 
 ------------------------------------------------------------------------------------------------
 -- Tweens
@@ -1191,6 +1219,7 @@ function Tweens.Evaluate(ease, time, duration) end
 ---@field EventTrigger lk.EventTrigger
 ---@field ExecuteEvents lk.ExecuteEvents
 ---@field SkeletonAnimation lk.SkeletonAnimation
+---@field SkeletonGraphic lk.SkeletonGraphic
 ---@field SkeletonState lk.SkeletonState
 ---@field TrackEntry lk.TrackEntry
 ---@field Tween lk.Tween
