@@ -104,7 +104,8 @@ int runPack(const PackCommandOptions& options) {
         return refuse("no project folder at " + options.project);
     }
     if (auto settings = ProjectSettings::load(options.project); !settings) {
-        return fail(settings.error());
+        return cli::report("pack", settings.error(),
+                           ProjectSettings::loadFailureStatus(options.project));
     }
     lk::app::Application app(options.project, *platform);
     if (!options.userDataFolder.empty()) {

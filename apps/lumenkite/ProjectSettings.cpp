@@ -1,5 +1,6 @@
 #include "ProjectSettings.h"
 
+#include "CliConventions.h"
 #include "engine/app/ProjectIdentity.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/text/JsonDocument.h"
@@ -110,6 +111,13 @@ lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& f
         return lk::makeError(limits.error());
     }
     return settings;
+}
+
+int ProjectSettings::loadFailureStatus(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "ProjectSettings" / "project.json", ec)
+               ? cli::Failed
+               : cli::CannotStart;
 }
 
 } // namespace lumenkite

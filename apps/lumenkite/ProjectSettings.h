@@ -21,6 +21,11 @@ struct ProjectSettings {
 
     // Reads the settings of the project in `folder`; an error names the file and what is wrong.
     static lk::Result<ProjectSettings> load(const std::filesystem::path& folder);
+
+    // The exit status for a failed load (CliConventions.h): a folder without the settings file
+    // is no project, so the command cannot start (2); settings that are there but do not parse
+    // or say something wrong are content at fault (1).
+    static int loadFailureStatus(const std::filesystem::path& folder);
 };
 
 } // namespace lumenkite

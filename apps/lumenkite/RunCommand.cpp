@@ -149,7 +149,8 @@ int run(RunOptions options) {
     EditorLoader::ProjectPathLookup = options.editorAssets;
     auto settings = ProjectSettings::load(options.project);
     if (!settings) {
-        return fail(settings.error());
+        return cli::report("run", settings.error(),
+                           ProjectSettings::loadFailureStatus(options.project));
     }
     auto contentServer = ContentServer::resolveAddress(options.contentUrl, settings->contentServer);
     if (!contentServer) {

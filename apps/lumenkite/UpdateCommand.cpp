@@ -82,7 +82,7 @@ int runUpdate(const UpdateOptions& options) {
     }
     auto settings = ProjectSettings::load(project);
     if (!settings) {
-        return usageError(settings.error());
+        return cli::report("update", settings.error(), ProjectSettings::loadFailureStatus(project));
     }
     auto address = ContentServer::resolveAddress(options.contentUrl, settings->contentServer);
     if (!address) {

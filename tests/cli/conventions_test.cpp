@@ -95,11 +95,15 @@ TEST(CliConventions, ProjectSettingsThatDoNotParseNameLineAndColumn) {
     writeText(project.path() / "ProjectSettings" / "project.json",
               "{\n  \"scenes\": [\"Start\"],\n  \"name\": oops\n}\n");
     CommandResult run = runLumenkite({"run", project.str(), "--frames", "1"});
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, 1) << run.err; // content at fault, not the arguments
     EXPECT_NE(run.err.find("project.json:3:11: syntax error"), std::string::npos) << run.err;
     CommandResult pack = runLumenkite({"pack", project.str(), "--no-install"});
     EXPECT_EQ(pack.status, 1) << pack.err;
     EXPECT_NE(pack.err.find("project.json:3:11: syntax error"), std::string::npos) << pack.err;
+    // A folder without settings is no project: the command cannot start.
+    TempFolder empty;
+    EXPECT_EQ(runLumenkite({"run", empty.str(), "--frames", "1"}).status, 2);
+    EXPECT_EQ(runLumenkite({"pack", empty.str(), "--no-install"}).status, 2);
 }
 
 TEST(CliConventions, TableBuildRefusesUnknownJsonMembersAsCsvColumns) {
