@@ -1,9 +1,13 @@
 #include "SkeletonFixture.h"
+#include "engine/assets/AssetLoaders.h"
+#include "engine/serialize/EngineClasses.h"
 #include "engine/skeletal/AnimationState.h"
 #include "engine/skeletal/Skeleton.h"
 #include "support/PlayerFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,6 +126,54 @@ TEST_F(SkeletonPoseTest, SkinsSwapPicturesAndBadDataIsRepaired) {
     EXPECT_EQ(bad.animations[0].events.front().name, "a");
     EXPECT_EQ(bad.animations[0].duration, 2); // from the last key
     EXPECT_TRUE(logs.contains(log::Level::Warning, "becomes a root"));
+}
+
+} // namespace
+} // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+// The file form of the fixture skeleton (tests/engine/data/skeletal/arm.asset) reads into the
+// same data the fixture builds in code, and poses the same.
+TEST(SkeletonFile, TheFixtureFileReadsIntoTheSameSkeleton) {
+    registerEngineClasses();
+    struct Atlas final : AssetResolver {
+        std::shared_ptr<SpriteAtlas> atlas = twoColourAtlas();
+        std::shared_ptr<Asset> resolve(const std::string& path, const RecordDesc&) override {
+            return path == "Assets/Art/arm.atlas.json" ? atlas : nullptr;
+        }
+    } resolver;
+    std::ifstream in(std::string(LK_TEST_DATA_DIR) + "/skeletal/arm.asset");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    log::Capture logs;
+    auto file = assetAs<SkeletonData>(loadAssetFromBytes(text, "Assets/Spine/arm.asset", &resolver));
+    ASSERT_NE(file, nullptr) << logs.dump();
+    EXPECT_EQ(file->atlas, resolver.atlas);
+    EXPECT_EQ(file->findAnimation("raise")->duration, 1); // the last key's time
+    EXPECT_EQ(file->findAnimation("raise")->events.front().name, "lift"); // sorted
+    auto code = armSkeleton();
+    for (float t : {0.0f, 0.3f, 0.6f, 1.0f}) {
+        Skeleton a{file};
+        Skeleton b{code};
+        AnimationState sa{file};
+        AnimationState sb{code};
+        sa.setAnimation(0, "raise", false);
+        sb.setAnimation(0, "raise", false);
+        sa.update(t);
+        sb.update(t);
+        sa.apply(a);
+        sb.apply(b);
+        for (std::size_t i = 0; i < 3; ++i) {
+            Vec2 pa = a.worldBones()[i].apply({0, 0});
+            Vec2 pb = b.worldBones()[i].apply({0, 0});
+            EXPECT_NEAR(pa.x, pb.x, 1e-4f) << t;
+            EXPECT_NEAR(pa.y, pb.y, 1e-4f) << t;
+        }
+        EXPECT_NEAR(a.slots()[0].color.a, b.slots()[0].color.a, 1e-5f);
+        EXPECT_EQ(a.slots()[1].attachment, b.slots()[1].attachment);
+        EXPECT_EQ(a.drawOrder(), b.drawOrder());
+    }
 }
 
 } // namespace
