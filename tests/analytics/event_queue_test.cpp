@@ -211,13 +211,22 @@ TEST_F(EventQueueTest, AProcessKilledAtAnyMomentLosesNoEventAndBringsNoBatchBack
             }
         }
         ::close(report[1]);
+        // The kill comes a while after the child is under way, however slowly a busy machine
+        // starts it: first wait for its first pushes, then let it run on.
+        std::string reported;
+        char buffer[4096];
+        while (std::count(reported.begin(), reported.end(), 'p') < 25) {
+            const ssize_t n = ::read(report[0], buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            reported.append(buffer, static_cast<std::size_t>(n));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
-        std::string reported;
-        char buffer[4096];
         for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) {
             reported.append(buffer, static_cast<std::size_t>(n));
         }
