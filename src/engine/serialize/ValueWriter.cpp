@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
+#include "engine/reflect/VisitValue.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace lk {
 
@@ -30,27 +32,6 @@ T load(const void* src) {
     T value;
     std::memcpy(&value, src, sizeof(value));
     return value;
-}
-
-SceneJson integerToJson(ValueKind kind, const void* src) {
-    switch (kind) {
-    case ValueKind::Int8:
-        return load<std::int8_t>(src);
-    case ValueKind::Int16:
-        return load<std::int16_t>(src);
-    case ValueKind::Int32:
-        return load<std::int32_t>(src);
-    case ValueKind::Int64:
-        return load<std::int64_t>(src);
-    case ValueKind::UInt8:
-        return load<std::uint8_t>(src);
-    case ValueKind::UInt16:
-        return load<std::uint16_t>(src);
-    case ValueKind::UInt32:
-        return load<std::uint32_t>(src);
-    default:
-        return load<std::uint64_t>(src);
-    }
 }
 
 std::size_t floatCount(ValueKind kind) {
@@ -91,36 +72,21 @@ SceneJson doubleToJson(double value) {
     return value; // the JSON writer prints the shortest digits that read back exactly
 }
 
-SceneJson ValueWriter::write(const TypeDesc& type, const void* src, const std::string& path) const {
-    switch (type.kind) {
-    case ValueKind::Bool:
-        return *static_cast<const bool*>(src);
-    case ValueKind::Int8:
-    case ValueKind::Int16:
-    case ValueKind::Int32:
-    case ValueKind::Int64:
-    case ValueKind::UInt8:
-    case ValueKind::UInt16:
-    case ValueKind::UInt32:
-    case ValueKind::UInt64:
-        return integerToJson(type.kind, src);
-    case ValueKind::Enum:
-        return integerToJson(type.enumUnderlying, src);
-    case ValueKind::Float:
-        return floatToJson(*static_cast<const float*>(src));
-    case ValueKind::Double:
-        return doubleToJson(*static_cast<const double*>(src));
-    case ValueKind::String:
-        return *static_cast<const std::string*>(src);
-    case ValueKind::OptionalString: {
-        const auto& text = *static_cast<const std::optional<std::string>*>(src);
-        return text ? SceneJson(*text) : SceneJson(nullptr);
+// One call per C++ type of value.
+struct ValueWriter::Visit {
+    const ValueWriter& w;
+    const std::string& path;
+
+    SceneJson scalar(const TypeDesc&, const bool& v) { return v; }
+    template <class I>
+    requires std::is_integral_v<I> SceneJson scalar(const TypeDesc&, const I& v) { return v; }
+    SceneJson scalar(const TypeDesc&, const float& v) { return floatToJson(v); }
+    SceneJson scalar(const TypeDesc&, const double& v) { return doubleToJson(v); }
+    SceneJson scalar(const TypeDesc&, const std::string& v) { return v; }
+    SceneJson scalar(const TypeDesc&, const std::optional<std::string>& v) {
+        return v ? SceneJson(*v) : SceneJson(nullptr);
     }
-    case ValueKind::Vec2:
-    case ValueKind::Vec3:
-    case ValueKind::Vec4:
-    case ValueKind::Quat:
-    case ValueKind::Color: {
+    SceneJson vector(const TypeDesc& type, const void* src) {
         SceneJson out = SceneJson::array();
         const auto* floats = static_cast<const unsigned char*>(src);
         for (std::size_t i = 0; i < floatCount(type.kind); ++i) {
@@ -128,24 +94,35 @@ SceneJson ValueWriter::write(const TypeDesc& type, const void* src, const std::s
         }
         return out;
     }
-    case ValueKind::List: {
+    SceneJson list(const TypeDesc& type, const void* src) {
         SceneJson out = SceneJson::array();
         const TypeDesc& element = type.element();
         std::size_t n = type.list.size(src);
         for (std::size_t i = 0; i < n; ++i) {
-            out.push_back(write(element, type.list.at(const_cast<void*>(src), i),
-                                fmt::format("{}[{}]", path, i)));
+            out.push_back(w.write(element, type.list.at(const_cast<void*>(src), i),
+                                  fmt::format("{}[{}]", path, i)));
         }
         return out;
     }
-    case ValueKind::Record: {
+    SceneJson record(const TypeDesc& type, const void* src) {
         SceneJson out = SceneJson::object();
         for (const FieldDesc& f : type.record().fields) {
-            out[f.name] = write(f.type(), f.in(src), fmt::format("{}.{}", path, f.name));
+            out[f.name] = w.write(f.type(), f.in(src), fmt::format("{}.{}", path, f.name));
         }
         return out;
     }
-    case ValueKind::ObjectRef: {
+    SceneJson reference(const TypeDesc& type, const void* src) {
+        return w.reference(type, src, path);
+    }
+};
+
+SceneJson ValueWriter::write(const TypeDesc& type, const void* src, const std::string& path) const {
+    return visitValue(type, src, Visit{*this, path});
+}
+
+SceneJson ValueWriter::reference(const TypeDesc& type, const void* src,
+                                 const std::string& path) const {
+    if (type.kind == ValueKind::ObjectRef) {
         Object* target = type.ref.get(src);
         if (target == nullptr) {
             return nullptr;
@@ -158,25 +135,21 @@ SceneJson ValueWriter::write(const TypeDesc& type, const void* src, const std::s
         }
         return it->second;
     }
-    case ValueKind::AssetRef: {
-        std::shared_ptr<Asset> asset = type.assetRef.get(src);
-        if (!asset) {
-            return nullptr;
-        }
-        if (const auto* sprite = dynamic_cast<const Sprite*>(asset.get())) {
-            if (std::optional<std::string> reference = atlasSpriteReference(*sprite)) {
-                return *reference; // found again by the atlas's name when read
-            }
-        }
-        if (asset->assetPath().empty()) {
-            log::warning("{}: {}: the asset '{}' has no asset path; written as null", source_, path,
-                         asset->name());
-            return nullptr;
-        }
-        return asset->assetPath();
+    std::shared_ptr<Asset> asset = type.assetRef.get(src);
+    if (!asset) {
+        return nullptr;
     }
+    if (const auto* sprite = dynamic_cast<const Sprite*>(asset.get())) {
+        if (std::optional<std::string> reference = atlasSpriteReference(*sprite)) {
+            return *reference; // found again by the atlas's name when read
+        }
     }
-    return nullptr;
+    if (asset->assetPath().empty()) {
+        log::warning("{}: {}: the asset '{}' has no asset path; written as null", source_, path,
+                     asset->name());
+        return nullptr;
+    }
+    return asset->assetPath();
 }
 
 } // namespace lk

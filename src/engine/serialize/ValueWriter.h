@@ -24,6 +24,9 @@ public:
     SceneJson write(const TypeDesc& type, const void* src, const std::string& path) const;
 
 private:
+    struct Visit; // the calls of visitValue
+    SceneJson reference(const TypeDesc& type, const void* src, const std::string& path) const;
+
     const std::unordered_map<ObjectId, std::int64_t>& fileIds_;
     std::string source_;
 };
