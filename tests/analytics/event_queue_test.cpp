@@ -193,20 +193,25 @@ TEST_F(EventQueueTest, AProcessKilledAtAnyMomentLosesNoEventAndBringsNoBatchBack
             ::close(report[0]);
             EventQueue queue(file(), 100000, /*compactAfterLines=*/20);
             for (int i = 0;; ++i) {
+                auto tell = [&](const std::string& line) {
+                    if (::write(report[1], line.data(), line.size()) < 0) {
+                        ::_exit(3);
+                    }
+                };
                 queue.push(event(std::to_string(i)));
-                std::string line = "p " + std::to_string(i) + "\n";
+                tell("p " + std::to_string(i) + "\n");
                 if (queue.size() >= 7) {
+                    // "t" before the removal and "r" once it has returned: a kill between the
+                    // two leaves the batch either way.
                     std::vector<std::uint64_t> batch;
-                    line += "r";
+                    std::string names;
                     for (const QueuedEvent& e : queue.front(5)) {
                         batch.push_back(e.seq);
-                        line += " " + e.name;
+                        names += " " + e.name;
                     }
+                    tell("t" + names + "\n");
                     queue.remove(batch);
-                    line += "\n";
-                }
-                if (::write(report[1], line.data(), line.size()) < 0) {
-                    ::_exit(3);
+                    tell("r" + names + "\n");
                 }
             }
         }
@@ -233,6 +238,7 @@ TEST_F(EventQueueTest, AProcessKilledAtAnyMomentLosesNoEventAndBringsNoBatchBack
         ::close(report[0]);
         reported.erase(reported.rfind('\n') + 1); // a line cut by the kill says nothing
         std::set<std::string> pushed;
+        std::set<std::string> removing; // a removal begun: the batch may be there or gone
         std::set<std::string> removed;
         std::istringstream lines(reported);
         for (std::string line; std::getline(lines, line);) {
@@ -240,7 +246,7 @@ TEST_F(EventQueueTest, AProcessKilledAtAnyMomentLosesNoEventAndBringsNoBatchBack
             std::string kind;
             words >> kind;
             for (std::string name; words >> name;) {
-                (kind == "p" ? pushed : removed).insert(name);
+                (kind == "p" ? pushed : kind == "t" ? removing : removed).insert(name);
             }
         }
         ASSERT_GT(pushed.size(), 20u) << "the child did too little to tell";
@@ -252,7 +258,7 @@ TEST_F(EventQueueTest, AProcessKilledAtAnyMomentLosesNoEventAndBringsNoBatchBack
             EXPECT_FALSE(removed.contains(e.name)) << e.name << " came back after its removal";
         }
         for (const std::string& name : pushed) {
-            EXPECT_TRUE(present.contains(name) || removed.contains(name))
+            EXPECT_TRUE(present.contains(name) || removing.contains(name))
                 << name << " was lost (killed after " << killAfterMs << " ms)";
         }
     }
