@@ -420,7 +420,8 @@ void ABUpdater::finish() {
         if (auto discarded = switch_->discardStaging(); !discarded) {
             lk::log::warning("content update: {}", discarded.error());
         }
-        outcome_ = Outcome::UpToDate;
+        // The shift may have switched a set in already.
+        outcome_ = shifted_ > 0 ? Outcome::Updated : Outcome::UpToDate;
         lk::log::info("content update: the bundles are up to date");
         switch_.reset();
         return;
