@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/text/Md5.h"
 #include "resources/AssetUtility.h"
+#include "resources/BundleFileName.h"
 #include "resources/loaders/ABLoader.h"
 #include "update/ContentServer.h"
 #include "update/VersionDocument.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <map>
 
 namespace lumenkite {
 
@@ -121,8 +123,40 @@ bool ABUpdater::beginStaging() {
     if (changed_) {
         lk::log::info("content update: going on with the staging folder {} of an earlier run",
                       switch_->staging().string());
+        dropUnflushedFiles();
     }
     return true;
+}
+
+// Files staged by an earlier run were not flushed one by one; after a power loss one may hold
+// other bytes than its record says. The staged files that differ from the live set are checked
+// again, and a file that fails is removed, so it is fetched anew.
+void ABUpdater::dropUnflushedFiles() {
+    const fs::path staging = switch_->staging();
+    const std::string recordName(AssetUtility::VersionFileName);
+    auto stagedRecord = version::load(staging / recordName);
+    if (!stagedRecord) {
+        return; // read (or replaced) by ResVersionCheck
+    }
+    std::map<std::string, std::string> live;
+    if (auto liveRecord = version::load(switch_->live() / recordName); liveRecord) {
+        live = version::hashes(**liveRecord);
+    }
+    for (const auto& [name, hash] : version::hashes(**stagedRecord)) {
+        auto known = live.find(name);
+        if ((known != live.end() && known->second == hash) || !isFile(staging / name) ||
+            !unsafeBundleFileNameReason(name).empty()) {
+            continue;
+        }
+        auto bytes = lk::fs::readFile(staging / name);
+        if (!bytes || lk::text::md5Hex(*bytes) != hash) {
+            lk::log::warning("content update: the staged {} does not match its record; it is "
+                             "fetched again",
+                             name);
+            std::error_code ec;
+            fs::remove(staging / name, ec);
+        }
+    }
 }
 
 lk::Task ABUpdater::BeginResCheck() {
@@ -173,7 +207,8 @@ lk::Task ABUpdater::ResShift() {
     }
     // Without a local record the packaged one comes first: it describes the packaged files.
     if (!isFile(staging / recordName) && isFile(packaged / recordName)) {
-        if (auto copied = lk::fs::copyFileAtomic(packaged / recordName, staging / recordName);
+        if (auto copied = lk::fs::copyFileAtomic(packaged / recordName, staging / recordName,
+                                                 lk::fs::Flush::Later);
             !copied) {
             fail(copied.error());
             co_return;
@@ -191,7 +226,9 @@ lk::Task ABUpdater::ResShift() {
         if (name == recordName || isFile(staging / name)) {
             continue; // a bundle already there (downloaded or shifted before) is never replaced
         }
-        if (auto copied = lk::fs::copyFileAtomic(packaged / name, staging / name); !copied) {
+        if (auto copied =
+                lk::fs::copyFileAtomic(packaged / name, staging / name, lk::fs::Flush::Later);
+            !copied) {
             fail(copied.error());
             co_return;
         }
@@ -309,7 +346,8 @@ lk::Task ABUpdater::fetch(const ResUpdateItem& item) {
         request->resumableDownloadToFile(target)
             .setStallTimeout(Policy.stallTimeout)
             .setMaxDownloadBytes(byteLimit(item.ResSize))
-            .setExpectedMd5(item.ResHash);
+            .setExpectedMd5(item.ResHash)
+            .setFlushLater();
         currentRequest_ = request;
         request->send();
         co_await request;
@@ -363,7 +401,9 @@ void ABUpdater::UpdateLocalVersion(const ResUpdateItem& updateItem) {
         mVersion = read ? *read : version::makeEmpty();
     }
     auto write = [&] {
-        if (auto saved = version::save(*mVersion, path); !saved) {
+        // Inside the staging folder, flushed with it before the switch (FolderSwitch).
+        const lk::fs::Flush flush = switch_ != nullptr ? lk::fs::Flush::Later : lk::fs::Flush::Now;
+        if (auto saved = version::save(*mVersion, path, flush); !saved) {
             fail(saved.error());
         }
     };

@@ -95,6 +95,7 @@ public:
 private:
     void fail(std::string message);
     bool beginStaging();
+    void dropUnflushedFiles();
     void finish();
     // One download with its retries; a failure that stops the run goes through fail().
     lk::Task fetch(const ResUpdateItem& item);

@@ -147,12 +147,13 @@ lk::Result<std::string> serialize(const pugi::xml_document& document) {
     }
 }
 
-lk::Result<void> save(const pugi::xml_document& document, const std::filesystem::path& path) {
+lk::Result<void> save(const pugi::xml_document& document, const std::filesystem::path& path,
+                      lk::fs::Flush flush) {
     auto bytes = serialize(document);
     if (!bytes) {
         return lk::makeError(path.string() + ": " + bytes.error());
     }
-    return lk::fs::writeFileAtomic(path, *bytes);
+    return lk::fs::writeFileAtomic(path, *bytes, flush);
 }
 
 std::map<std::string, std::string> hashes(const pugi::xml_document& document) {

@@ -11,6 +11,7 @@
 // and written back in it, indented by four spaces with CR LF line breaks; UTF-8 when the
 // declaration names none.
 
+#include "engine/filesystem/FileIO.h"
 #include "engine/text/Result.h"
 
 #include <filesystem>
@@ -37,7 +38,8 @@ lk::Result<std::shared_ptr<pugi::xml_document>> load(const std::filesystem::path
 // The document's bytes in its declared encoding.
 lk::Result<std::string> serialize(const pugi::xml_document& document);
 // Replaces the file atomically.
-lk::Result<void> save(const pugi::xml_document& document, const std::filesystem::path& path);
+lk::Result<void> save(const pugi::xml_document& document, const std::filesystem::path& path,
+                      lk::fs::Flush flush = lk::fs::Flush::Now);
 
 // Name → Hash of the "BundleItem" elements of the "AseetBundle" root (the first of a name wins);
 // empty for a document with another root.

@@ -89,7 +89,7 @@ Result<std::string> readFile(const stdfs::path& path) {
     return bytes;
 }
 
-Result<void> writeFileAtomic(const stdfs::path& path, std::string_view bytes) {
+Result<void> writeFileAtomic(const stdfs::path& path, std::string_view bytes, Flush flush) {
     if (path.empty() || !path.has_filename())
         return makeError(fmt::format("cannot write '{}': not a file path", path.string()));
     const stdfs::path folder = path.has_parent_path() ? path.parent_path() : stdfs::path(".");
@@ -134,7 +134,7 @@ Result<void> writeFileAtomic(const stdfs::path& path, std::string_view bytes) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
+    if (flush == Flush::Now && ::fsync(fd) != 0)
         return failure("cannot flush", tempPath, errno);
     if (temp.closeFd() != 0)
         return failure("cannot close", tempPath, errno);
@@ -142,6 +142,8 @@ Result<void> writeFileAtomic(const stdfs::path& path, std::string_view bytes) {
         return failure("cannot replace", path, errno);
     temp.release();
 
+    if (flush == Flush::Later)
+        return {};
     // Make the rename itself durable; the new content is in place either way.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

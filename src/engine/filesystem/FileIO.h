@@ -25,7 +25,13 @@ Result<std::string> readFile(const std::filesystem::path& path);
 // The MD5 of a file's bytes as 32 lower-case hex digits, read in pieces (any size of file).
 Result<std::string> md5HexOfFile(const std::filesystem::path& path);
 
-Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Flush::Later renames without waiting for the disk: the replacement is whole after a crash of
+// the process, but not after a power loss until the caller flushes the folder (a staging folder
+// that FolderSwitch::markReady flushes before it is used).
+enum class Flush { Now, Later };
+
+Result<void> writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                             Flush flush = Flush::Now);
 Result<void> writeFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
 } // namespace lk::fs

@@ -175,7 +175,7 @@ Result<void> FolderSwitch::copyLiveIntoStaging() {
             continue;
         }
         // File systems without hard links (and EXDEV, EPERM): a copy does as well.
-        if (auto copied = copyFileAtomic(entry.path(), to); !copied) {
+        if (auto copied = copyFileAtomic(entry.path(), to, Flush::Later); !copied) {
             return copied;
         }
     }
@@ -220,7 +220,22 @@ Result<void> FolderSwitch::markReady() {
     if (!stdfs::is_directory(staging_, ec)) {
         return makeError(fmt::format("no staging folder at '{}'", staging_.string()));
     }
-    // Every file in it was flushed when written; the folder's entries now, then the decision.
+    // Files written with Flush::Later (and downloads placed unflushed) reach the disk now, then
+    // the folder's entries, then the decision. Unchanged hard links have nothing to write.
+    for (const stdfs::directory_entry& entry : stdfs::directory_iterator(staging_, ec)) {
+        if (!entry.is_regular_file(ec)) {
+            continue;
+        }
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int err = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return failure("cannot flush", entry.path(), err);
+        }
+        ::close(fd);
+    }
     syncFolder(staging_);
     return writeFileAtomic(mark_, std::string_view("switch\n"));
 }
@@ -250,7 +265,7 @@ Result<void> FolderSwitch::discardStaging() {
     return removeAll(staging_);
 }
 
-Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to) {
+Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to, Flush flush) {
     // Copied by the kernel into a temporary file beside the target (never the whole file in
     // memory: bundles can be large), flushed, then renamed over the target. The name is
     // writeFileAtomic's, so removeStaleTempFiles clears it after a crash.
@@ -266,10 +281,13 @@ Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to) {
         return makeError(
             fmt::format("cannot copy '{}' to '{}': {}", from.string(), to.string(), ec.message()));
     }
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) {
-        ::close(fd);
+    bool flushed = true;
+    if (flush == Flush::Now) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        flushed = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
     if (!flushed || ::rename(temp.c_str(), to.c_str()) != 0) {
         const int error = errno;

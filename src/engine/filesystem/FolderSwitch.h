@@ -15,6 +15,7 @@
 // place: replace it by writing a new file and renaming it over (lk::fs::writeFileAtomic, web
 // downloads). The folders are flat: sub-folders of the live folder are not copied.
 
+#include "engine/filesystem/FileIO.h"
 #include "engine/text/Result.h"
 
 #include <filesystem>
@@ -73,6 +74,7 @@ private:
 };
 
 // Makes `to` a copy of the file `from`, atomically (a temporary file renamed into place, flushed).
-Result<void> copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+Result<void> copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to,
+                            Flush flush = Flush::Now);
 
 } // namespace lk::fs

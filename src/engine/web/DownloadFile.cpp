@@ -18,6 +18,8 @@ namespace stdfs = std::filesystem;
 
 std::atomic<unsigned> tempCounter{0};
 
+constexpr std::size_t kWriteSize = 1u << 20;
+
 Error failure(std::string_view what, const stdfs::path& path, int err) {
     return makeError(fmt::format("{} '{}': {}", what, path.string(), std::strerror(err)));
 }
@@ -29,6 +31,9 @@ DownloadFile::~DownloadFile() {
 }
 
 void DownloadFile::discard() {
+    if (fd_ >= 0 && kind_ == Kind::Resumable) {
+        (void)flush(); // what arrived is kept for the next attempt
+    }
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -59,6 +64,9 @@ stdfs::path DownloadFile::partialPath(const stdfs::path& target) {
 }
 
 const std::string& DownloadFile::currentMd5() {
+    if (md5_.empty() && fd_ >= 0 && !flush()) {
+        md5_ = "unwritten"; // the write error is reported by commit(); no digest matches this
+    }
     if (md5_.empty()) {
         md5_ = text::toHex(hasher_.finish()); // the hasher starts over: no more bytes come
     }
@@ -108,7 +116,7 @@ Result<void> DownloadFile::open() {
             discard();
             return failure("cannot open the partial download", failed, err);
         }
-        kept_ = size_ = static_cast<std::uint64_t>(partial.st_size);
+        kept_ = size_ = written_ = static_cast<std::uint64_t>(partial.st_size);
         if (auto hashed = hashKeptBytes(); !hashed) {
             discard();
             return hashed;
@@ -142,8 +150,16 @@ Result<void> DownloadFile::append(std::string_view bytes) {
     if (fd_ < 0) {
         return makeError("the download file is not open");
     }
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
+    // libcurl hands over 16 KiB at a time: gathered into larger writes, the file and the hash
+    // thread see a few hundred steps for a big file instead of thousands.
+    pending_.append(bytes);
+    size_ += bytes.size();
+    return pending_.size() >= kWriteSize ? flush() : Result<void>();
+}
+
+Result<void> DownloadFile::flush() {
+    const char* data = pending_.data();
+    std::size_t left = pending_.size();
     while (left > 0) {
         const ssize_t n = ::write(fd_, data, left);
         if (n < 0) {
@@ -152,11 +168,16 @@ Result<void> DownloadFile::append(std::string_view bytes) {
             }
             return failure("cannot write", tempPath_, errno);
         }
-        hasher_.update(std::string_view(data, static_cast<std::size_t>(n)));
         data += n;
         left -= static_cast<std::size_t>(n);
-        size_ += static_cast<std::uint64_t>(n);
     }
+    written_ += pending_.size();
+    // Starts the disk writes now, while the rest arrives, so the flush at commit is short.
+    ::sync_file_range(fd_, static_cast<off_t>(written_ - pending_.size()),
+                      static_cast<off_t>(pending_.size()), SYNC_FILE_RANGE_WRITE);
+    hasher_.update(std::move(pending_));
+    pending_ = std::string();
+    pending_.reserve(kWriteSize + 64 * 1024);
     return {};
 }
 
@@ -167,16 +188,20 @@ Result<void> DownloadFile::truncate() {
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
         return failure("cannot truncate", tempPath_, errno);
     }
+    pending_.clear();
     hasher_.finish(); // starts over
-    size_ = 0;
+    size_ = written_ = 0;
     return {};
 }
 
-Result<void> DownloadFile::commit() {
+Result<void> DownloadFile::commit(bool flushToDisk) {
     if (fd_ < 0) {
         return makeError("the download file is not open");
     }
-    if (::fsync(fd_) != 0) {
+    if (auto flushed = flush(); !flushed) {
+        return flushed;
+    }
+    if (flushToDisk && ::fsync(fd_) != 0) {
         return failure("cannot flush", tempPath_, errno);
     }
     currentMd5();
@@ -189,6 +214,9 @@ Result<void> DownloadFile::commit() {
         return failure("cannot replace", target_, errno);
     }
     tempPath_.clear();
+    if (!flushToDisk) {
+        return {};
+    }
     // Makes the rename itself durable; the new content is in place either way.
     const stdfs::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -15,8 +15,8 @@
 //
 // Used on the web thread only.
 
-#include "engine/text/Md5.h"
 #include "engine/text/Result.h"
+#include "engine/web/BackgroundMd5.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +45,9 @@ public:
     Result<void> append(std::string_view bytes);
     // Throws away what was written so far (a redirect's body, or a whole new answer).
     Result<void> truncate();
-    // Flushes the hidden file to disk and renames it over the target.
-    Result<void> commit();
+    // Flushes the hidden file to disk (unless `flushToDisk` is false: the caller flushes the
+    // folder later) and renames it over the target.
+    Result<void> commit(bool flushToDisk = true);
     // Removes a resumable file too (its bytes cannot be continued).
     void discardKept();
 
@@ -62,14 +63,18 @@ public:
 private:
     void discard();
     Result<void> hashKeptBytes();
+    // Writes the gathered bytes and hands them to the hash thread.
+    Result<void> flush();
 
     std::filesystem::path target_;
     Kind kind_;
     std::filesystem::path tempPath_;
     int fd_ = -1;
     std::uint64_t kept_ = 0;
-    std::uint64_t size_ = 0;
-    text::Md5Hasher hasher_;
+    std::uint64_t size_ = 0;    // bytes appended (gathered ones included)
+    std::uint64_t written_ = 0; // bytes in the file
+    std::string pending_;       // appended, not yet written
+    BackgroundMd5 hasher_;      // off the web thread: hashing would slow the receiving down
     std::string md5_;
 };
 

@@ -122,6 +122,11 @@ WebRequest& WebRequest::setExpectedMd5(std::string md5Hex) {
     return *this;
 }
 
+WebRequest& WebRequest::setFlushLater() {
+    unsentSettings("setFlushLater").flushOnCommit = false;
+    return *this;
+}
+
 std::uint64_t WebRequest::resumedFrom() const {
     if (isDone() || transfer_ == nullptr) {
         return resumedFrom_;

@@ -85,6 +85,10 @@ public:
     // lower-case hex digits); otherwise it fails with DataProcessingError, md5Mismatch() is
     // true, and a partial download is dropped.
     WebRequest& setExpectedMd5(std::string md5Hex);
+    // The downloaded file is renamed into place without waiting for the disk (by default it is
+    // flushed first): for files in a folder the caller flushes as a whole before using it
+    // (lk::fs::FolderSwitch::markReady).
+    WebRequest& setFlushLater();
 
     // Starts the request and queues it on `player` (polled from the next frame on). Throws
     // std::logic_error when sent twice.

@@ -113,6 +113,10 @@ CURL* WebTransfer::prepare() {
                          static_cast<long>(settings_.stallTimeout.count()));
     }
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
+    if (file_ != nullptr) {
+        // Big reads: a large file arrives in far fewer receive, write and hash steps.
+        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
+    }
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebTransfer::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebTransfer::onHeader);
@@ -301,7 +305,7 @@ void WebTransfer::finish(int rawCode) {
                                      outcome_.md5, settings_.expectedMd5);
         file_->discardKept(); // wrong bytes are of no use for resuming either
     } else if (file_ != nullptr) {
-        if (auto placed = file_->commit(); placed) {
+        if (auto placed = file_->commit(settings_.flushOnCommit); placed) {
             outcome_.result = WebResult::Success;
             outcome_.md5 = file_->md5();
         } else {

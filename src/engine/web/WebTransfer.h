@@ -41,6 +41,7 @@ struct RequestSettings {
     std::uint64_t maxDownloadBytes = 0;   // 0: no limit on the body
     std::chrono::seconds stallTimeout{0}; // 0: none; else no byte for this long ends it
     std::string expectedMd5;              // a downloaded file is placed only with this MD5
+    bool flushOnCommit = true;            // false: the caller flushes the folder later
 };
 
 struct TransferOutcome {
