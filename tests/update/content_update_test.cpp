@@ -3,7 +3,10 @@
 
 #include "common/NginxServer.h"
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/FolderSwitch.h"
 #include "resources/AssetUtility.h"
+#include "resources/loaders/ABLoader.h"
+#include "resources/pack/BundleBuilder.h"
 #include "support/UpdateFixture.h"
 
 #include <algorithm>
@@ -75,6 +78,44 @@ TEST_F(ContentUpdate, FirstUpdateThenOnlyTheChangedBundleAndTheManifest) {
     const std::size_t third = server.accessLog().size();
     EXPECT_EQ(update(server.url()).outcome, Outcome::UpToDate);
     EXPECT_EQ(requests(server, third), std::vector<std::string>{"/Android/Version.xml 200"});
+}
+
+TEST_F(ContentUpdate, PackagedBundlesAreShiftedInFirstAndNeverReplaceDownloadedOnes) {
+    auto packaged = pack::pack({.install = false}); // StreamingAssets/AssetBundle/Android/
+    ASSERT_TRUE(packaged) << packaged.error();
+    publish();
+    writeProject(1, "[{\"ID\":5}]");
+    const BundleSet v2 = publish();
+    NginxServer server(www);
+
+    Run run = update(server.url());
+    ASSERT_EQ(run.outcome, Outcome::Updated) << run.failure << logs.dump();
+    EXPECT_EQ(run.shifted, 4);
+    EXPECT_EQ(run.downloaded, 2) << "the packaged set came in; only what changed since was fetched";
+    EXPECT_EQ(installedSet(), v2);
+
+    // A later start shifts nothing over the downloaded bundles.
+    Run again = update(server.url());
+    EXPECT_EQ(again.outcome, Outcome::UpToDate);
+    EXPECT_EQ(again.shifted, 0);
+    EXPECT_EQ(installedSet(), v2);
+}
+
+TEST_F(ContentUpdate, ABundleLoaderAlreadyReadingTheFolderGetsTheNewSetAtTheNextStart) {
+    const BundleSet v1 = publish();
+    NginxServer server(www);
+    ASSERT_EQ(update(server.url()).outcome, Outcome::Updated);
+    writeProject(4, "[{\"ID\":6}]");
+    const BundleSet v2 = publish();
+
+    ABLoader::BundleFolderRead = true; // this process's bundle loader has read the manifest
+    Run run = update(server.url());
+    EXPECT_EQ(run.outcome, Outcome::UpdatedAtNextStart) << run.failure << logs.dump();
+    EXPECT_EQ(installedSet(), v1) << "not switched under the running loader";
+
+    lk::fs::FolderSwitch folder(liveFolder()); // the next start's bundle loader does this
+    EXPECT_EQ(*folder.recover(), lk::fs::FolderSwitch::Recovery::Finished);
+    EXPECT_EQ(installedSet(), v2);
 }
 
 TEST_F(ContentUpdate, RefusedDownloadsLeaveTheInstalledSetWhole) {
