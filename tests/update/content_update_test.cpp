@@ -189,10 +189,11 @@ TEST_F(ContentUpdate, A500IsRetriedUntilTheServerAnswers) {
 constexpr const char* kSlow = "location / { limit_rate 2m; }";
 constexpr const char* kSmallBuffer = "sndbuf=32k";
 
-std::uintmax_t partialSize(const ABUpdater& updater, const std::string& name) {
-    std::error_code ec;
-    const auto size = fs::file_size(updater.stagingFolder() / ("." + name + ".part"), ec);
-    return ec ? 0 : size;
+// Bytes of `name` received so far in the current attempt.
+std::uint64_t receiving(const ABUpdater& updater, const std::string& name) {
+    const ResUpdateItem* item = updater.currentItem();
+    const auto& request = updater.currentRequest();
+    return item != nullptr && item->ResName == name && request ? request->downloadedBytes() : 0;
 }
 
 TEST_F(ContentUpdate, ACutResponseIsResumedWithARangeRequest) {
@@ -201,7 +202,7 @@ TEST_F(ContentUpdate, ACutResponseIsResumedWithARangeRequest) {
     const std::string big = AssetUtility::BundleNameFormat("big");
     bool cut = false;
     Run run = update(server.url(), [&](ABUpdater& updater) {
-        if (!cut && partialSize(updater, big) > 256 * 1024) {
+        if (!cut && receiving(updater, big) > 256 * 1024) {
             cut = true;
             server.killWorkers();
         }
@@ -235,7 +236,7 @@ TEST_F(ContentUpdate, AServerThatGoesAwayStopsTheRunAndTheNextOneGoesOn) {
     const std::string big = AssetUtility::BundleNameFormat("big");
 
     Run cut = update(server.url(), [&](ABUpdater& updater) {
-        if (server.running() && partialSize(updater, big) > 256 * 1024) {
+        if (server.running() && receiving(updater, big) > 256 * 1024) {
             server.stop();
         }
     });
