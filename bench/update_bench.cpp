@@ -62,7 +62,7 @@ struct Setup {
         lk::app::Application::setCurrent(&app);
         lk::registerEngineClasses();
         lumenkite::registerSystemClasses();
-        auto build = lumenkite::pack::buildBundles();
+        auto build = lumenkite::pack::buildBundles(folder / "build");
         if (!build) {
             throw std::runtime_error(build.error());
         }

@@ -232,25 +232,18 @@ lk::Task ABUpdater::ResShift() {
             fail(copied.error());
             co_return;
         }
-        ++shifted_;
         changed_ = true;
+        // Recorded as the packaged record has it, when the local record lacks the name. Files
+        // the packaged record does not list (its pack record) are copied, not recorded.
         const pugi::xml_node root = mVersion->child(version::kRoot);
-        if (root && !root.find_child_by_attribute(version::kItem, "Name", name.c_str())) {
-            // Recorded as the packaged record has it (or as the file is, if it lacks the name).
-            ResUpdateItem entry{name, {}, {}, 0};
-            pugi::xml_node source;
-            if (packagedRecord) {
-                source = packagedRecord->child(version::kRoot)
-                             .find_child_by_attribute(version::kItem, "Name", name.c_str());
-            }
-            if (source) {
-                entry.ResHash = source.attribute("Hash").value();
-                entry.ResSize = source.attribute("Size").as_float();
-            } else if (auto bytes = lk::fs::readFile(staging / name); bytes) {
-                entry.ResHash = lk::text::md5Hex(*bytes);
-                entry.ResSize = static_cast<float>(bytes->size());
-            }
-            UpdateLocalVersion(entry);
+        const pugi::xml_node source =
+            packagedRecord ? packagedRecord->child(version::kRoot)
+                                 .find_child_by_attribute(version::kItem, "Name", name.c_str())
+                           : pugi::xml_node();
+        shifted_ += source ? 1 : 0; // bundles; the pack record is not one
+        if (root && source && !root.find_child_by_attribute(version::kItem, "Name", name.c_str())) {
+            UpdateLocalVersion(
+                {name, {}, source.attribute("Hash").value(), source.attribute("Size").as_float()});
         }
         co_await lk::nextFrame();
     }

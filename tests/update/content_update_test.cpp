@@ -81,7 +81,9 @@ TEST_F(ContentUpdate, FirstUpdateThenOnlyTheChangedBundleAndTheManifest) {
 }
 
 TEST_F(ContentUpdate, PackagedBundlesAreShiftedInFirstAndNeverReplaceDownloadedOnes) {
-    auto packaged = pack::pack({.install = false}); // StreamingAssets/AssetBundle/Android/
+    pack::PackOptions options;
+    options.install = false;
+    auto packaged = pack::pack(options); // StreamingAssets/AssetBundle/Android/
     ASSERT_TRUE(packaged) << packaged.error();
     publish();
     writeProject(1, "[{\"ID\":5}]");

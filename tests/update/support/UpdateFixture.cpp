@@ -113,7 +113,7 @@ BundleSet checkedSet(const fs::path& live) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(live, ec)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "Version.xml" || set.contains(name))
+        EXPECT_TRUE(!name.ends_with(".bundle") || set.contains(name))
             << name << " is in the folder but not in its record";
     }
     return set;
