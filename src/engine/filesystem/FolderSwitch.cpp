@@ -146,13 +146,8 @@ Result<FolderSwitch::Recovery> FolderSwitch::recover() {
             return makeError(removed.error());
         }
     }
-    if (present(mark_)) {
-        std::error_code ec;
-        stdfs::remove(mark_, ec);
-        if (ec) {
-            return failure("cannot remove", mark_, ec);
-        }
-        syncFolder(live_.parent_path());
+    if (auto removed = removeMark(); !removed) {
+        return makeError(removed.error());
     }
     return done;
 }
@@ -254,6 +249,13 @@ Result<void> FolderSwitch::switchIntoPlace() {
 }
 
 Result<void> FolderSwitch::discardStaging() {
+    if (auto removed = removeMark(); !removed) {
+        return removed;
+    }
+    return removeAll(staging_);
+}
+
+Result<void> FolderSwitch::removeMark() {
     if (present(mark_)) {
         std::error_code ec;
         stdfs::remove(mark_, ec);
@@ -262,7 +264,7 @@ Result<void> FolderSwitch::discardStaging() {
         }
         syncFolder(live_.parent_path());
     }
-    return removeAll(staging_);
+    return {};
 }
 
 Result<void> copyFileAtomic(const stdfs::path& from, const stdfs::path& to, Flush flush) {

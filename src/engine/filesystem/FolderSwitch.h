@@ -63,6 +63,7 @@ public:
 private:
     Result<void> lock();
     Result<void> copyLiveIntoStaging();
+    Result<void> removeMark(); // the decision, once it is carried out or withdrawn
 
     std::filesystem::path live_;
     std::filesystem::path staging_;
