@@ -1,6 +1,7 @@
 #include "engine/filesystem/FolderSwitch.h"
 
 #include "engine/filesystem/FileIO.h"
+#include "engine/filesystem/StaleTempFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -193,6 +194,9 @@ Result<void> FolderSwitch::openStaging() {
     std::error_code ec;
     reused_ = stdfs::is_directory(staging_, ec);
     if (reused_) {
+        // The run that left the copy may have been killed in the middle of a file write; its
+        // temporary file would otherwise be switched into place with the rest.
+        removeStaleTempFiles(staging_);
         return {};
     }
     if (present(staging_)) {

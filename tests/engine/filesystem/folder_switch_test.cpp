@@ -68,11 +68,15 @@ TEST(FolderSwitch, OneStagerAtATimeAndAnUnfinishedCopyIsReused) {
         ASSERT_FALSE(refused);
         EXPECT_NE(refused.error().find("another process is updating"), std::string::npos);
         writeAll(first.staging(), {{"a.bundle", "new a"}});
+        // What a writer killed half-way through leaves (no process has so high an id).
+        writeAll(first.staging(), {{".Version.xml.999999-1.tmp", "half"}});
     } // a run that ended without switching
     fs::FolderSwitch again(live);
     ASSERT_TRUE(again.openStaging());
     EXPECT_TRUE(again.reusedStaging());
     EXPECT_EQ(fs::readFile(again.staging() / "a.bundle").valueOr(""), "new a");
+    EXPECT_FALSE(stdfs::exists(again.staging() / ".Version.xml.999999-1.tmp"))
+        << "a dead writer's temporary file is not carried into the next set";
     ASSERT_TRUE(again.discardStaging());
     EXPECT_FALSE(stdfs::exists(again.staging()));
     EXPECT_EQ(contentOf(live), kOld);
