@@ -2,6 +2,7 @@
 
 #include "BundleFreshness.h"
 #include "CliConventions.h"
+#include "HostFrames.h"
 #include "ProjectSettings.h"
 #include "core/ProjectSetting.h"
 #include "core/SystemClasses.h"
@@ -12,9 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/present/headless/HeadlessPresenter.h"
 #include "engine/present/offscreen/OffscreenPresenter.h"
-#include "engine/present/sdl/WindowPresenter.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 #include "resources/SceneAssetResolver.h"
@@ -25,10 +24,8 @@
 #include "script/wrap/ScriptApi.h"
 #include "update/ContentServer.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace lumenkite {
 
@@ -49,6 +46,7 @@ struct RunOptions {
     std::string screenshot;
     std::string size;
     std::string contentUrl;
+    int level = 0;
 };
 
 // Frames a screenshot run takes when --frames is not given, on a 60 Hz simulated clock unless
@@ -70,44 +68,6 @@ void onStopSignal(int signal) {
 // The run could not start: bad arguments, a project it cannot boot, no display for --window.
 int fail(const std::string& message) {
     return cli::report("run", message, cli::CannotStart);
-}
-
-// "WxH" with both sides from 1 to 16384.
-std::optional<lk::app::ScreenSize> parseSize(const std::string& text) {
-    int w = 0;
-    int h = 0;
-    char x = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
-        w < 1 || h < 1 || w > 16384 || h > 16384) {
-        return std::nullopt;
-    }
-    return lk::app::ScreenSize{w, h};
-}
-
-// The presenter the options ask for: a window, an off-screen target, or none (headless).
-lk::Result<std::unique_ptr<lk::Presenter>> makePresenter(const RunOptions& options,
-                                                         const lk::app::Application& app) {
-    if (options.window) {
-        lk::WindowOptions w;
-        w.title = "Lumenkite - " + app.projectName();
-        w.size = app.screenSize();
-        auto window = lk::WindowPresenter::open(w);
-        if (!window) {
-            return lk::Error{"--window: " + window.error() +
-                             ". Without a display, use --screenshot FILE to write the last frame "
-                             "as PNG, or run headless (without --window)"};
-        }
-        return std::unique_ptr<lk::Presenter>(std::move(*window));
-    }
-    if (!options.screenshot.empty()) {
-        auto target = lk::OffscreenPresenter::create(app.screenSize());
-        if (!target) {
-            return lk::Error{"--screenshot: " + target.error()};
-        }
-        return std::unique_ptr<lk::Presenter>(std::move(*target));
-    }
-    return std::unique_ptr<lk::Presenter>(std::make_unique<lk::HeadlessPresenter>());
 }
 
 int run(RunOptions options) {
@@ -177,13 +137,14 @@ int run(RunOptions options) {
         app.setSystemLanguage(*language);
     }
     if (!options.size.empty()) {
-        std::optional<lk::app::ScreenSize> size = parseSize(options.size);
+        std::optional<lk::app::ScreenSize> size = host::parseScreenSize(options.size);
         if (!size) {
             return fail("--size must be WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size +
                         "'");
         }
         app.setScreenSize(*size);
     }
+    app.setStartLevel(options.level);
     lk::app::Application::setCurrent(&app);
     if (ProjectSetting::LoaderTypeOverride == std::optional(ResLoaderType::Assetbundle)) {
         if (std::optional<std::string> stale = installedBundlesWarning()) {
@@ -226,7 +187,8 @@ int run(RunOptions options) {
         }
         replay = std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
     }
-    auto presenter = makePresenter(options, app);
+    auto presenter = host::openPresenter(options.window, options.screenshot, app,
+                                         "Lumenkite - " + app.projectName());
     if (!presenter) {
         lk::app::Application::setCurrent(nullptr);
         return fail(presenter.error());
@@ -259,18 +221,7 @@ int run(RunOptions options) {
         return fail("the first scene '" + settings->scenes.front() + "' could not be loaded");
     }
 
-    // On the real clock a headless run keeps to about 60 frames a second instead of spinning.
-    const auto framePeriod = std::chrono::microseconds(16667);
-    auto next = std::chrono::steady_clock::now();
-    for (std::int64_t i = 0;
-         (options.frames == 0 || i < options.frames) && !interrupted && !player.quitRequested();
-         ++i) {
-        player.step();
-        if (options.fixedDt <= 0) {
-            next += framePeriod;
-            std::this_thread::sleep_until(next);
-        }
-    }
+    host::runFrames(player, options.frames, options.fixedDt > 0, interrupted);
     prefs.saveIfDirty();
     lk::log::info("Stopped after {} frames", player.time().frameCount());
     if (!options.screenshot.empty()) {
@@ -335,6 +286,10 @@ void addRunCommand(CLI::App& app) {
     cmd->add_option("--content-url", options->contentUrl,
                     "Content server of a scene's ABUpdater (default: $LK_CONTENT_URL, else "
                     "\"contentServer\" in ProjectSettings/project.json)");
+    cmd->add_option("--level", options->level,
+                    "Level number handed to the scripts (lk.Application.startLevel): the demo "
+                    "plays that level, e.g. one just saved with `lumenkite edit`")
+        ->check(cli::wholeNumber(1, 2'147'483'647));
     cmd->callback([options] { throw CLI::RuntimeError(run(*options)); });
 }
 

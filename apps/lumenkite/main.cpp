@@ -2,6 +2,7 @@
 // share (exit statuses, usage errors) is in CliConventions.
 
 #include "CliConventions.h"
+#include "EditCommand.h"
 #include "LevelCommand.h"
 #include "PackCommand.h"
 #include "RunCommand.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "lumenkite " LK_VERSION);
     app.require_subcommand(1);
     lumenkite::addRunCommand(app);
+    lumenkite::addEditCommand(app);
     lumenkite::addLevelCommand(app);
     lumenkite::addPackCommand(app);
     lumenkite::addTableCommand(app);

@@ -7,6 +7,7 @@
 #include "core/MonoBridge.h"
 #include "core/ProjectSetting.h"
 #include "core/SplashScene.h"
+#include "editor/EditorClasses.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "resources/ResourceClasses.h"
 #include "ui/UIClasses.h"
@@ -26,6 +27,7 @@ void registerSystemClasses() {
     registerComponentClasses();
     registerUIClasses();
     registerUpdateClasses();
+    registerEditorClasses();
 }
 
 } // namespace lumenkite

@@ -132,6 +132,11 @@ public:
     ScreenSize screenSize() const { return screen_; }
     void setScreenSize(ScreenSize size) { screen_ = size; }
 
+    // The level the host was asked to start with (`lumenkite run --level N`), 0 when none: the
+    // game's scripts read it to open that level instead of their default.
+    int startLevel() const { return startLevel_; }
+    void setStartLevel(int level) { startLevel_ = level; }
+
     // The application the host is running, or null (tests, tools). Set by the host at start-up.
     static Application* current() { return current_; }
     static void setCurrent(Application* app) { current_ = app; }
@@ -145,6 +150,7 @@ private:
     std::filesystem::path userDataFolder_;
     SystemLanguage language_;
     ScreenSize screen_;
+    int startLevel_ = 0;
 };
 
 } // namespace lk::app

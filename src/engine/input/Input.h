@@ -34,6 +34,8 @@ public:
     bool getKeyDown(Key key) const { return pressed_[index(key)]; }
     bool getKeyUp(Key key) const { return released_[index(key)]; }
     bool anyKeyDown() const { return pressed_.any(); }
+    // How many keys were pressed this frame.
+    std::size_t keysDownCount() const { return pressed_.count(); }
     // UTF-8 text typed this frame.
     const std::string& inputString() const { return text_; }
 

@@ -52,7 +52,9 @@ void bindEngineApp(lua_State* L) {
         .getter("isMobilePlatform", [] { return lk::app::isMobile(app().platform()); })
         .getter("systemLanguage", [] { return app().systemLanguage(); })
         .getter("projectName", [] { return app().projectName(); })
-        .getter("userDataFolder", [] { return app().userDataFolder().string(); });
+        .getter("userDataFolder", [] { return app().userDataFolder().string(); })
+        // The level `lumenkite run --level N` asks for; 0 when none was given.
+        .getter("startLevel", [] { return app().startLevel(); });
 
     lua::TableBinder(L, "lk.Screen")
         .getter("width", [] { return app().screenSize().width; })

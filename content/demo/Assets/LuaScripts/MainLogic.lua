@@ -16,7 +16,19 @@ end
 
 local Game = require 'Assets/LuaScripts/Game/Game.lua'
 
-Game.Start('Assets/AssetBundle/LevelData/200/1.json')
+-- The level file of level n, as the level editor saves it: levels 1 to 199 in folder 200,
+-- 200 to 399 in folder 400, and so on.
+local function LevelPath(level)
+    local folder = (level // 200) * 200 + 200
+    return string.format('Assets/AssetBundle/LevelData/%d/%d.json', folder, level)
+end
+
+-- `lumenkite run --level N` plays level N; without it the demo plays level 1.
+local level = lk.Application.startLevel
+if level == nil or level < 1 then
+    level = 1
+end
+Game.Start(LevelPath(level))
 
 -- The game is driven by tweens and events; the per-frame functions are kept as the places a
 -- game would poll input or advance its own clocks.

@@ -423,6 +423,7 @@ function Animation:Sample() end
 ---@field systemLanguage integer
 ---@field projectName string
 ---@field userDataFolder string
+---@field startLevel integer the level `lumenkite run --level N` asks for; 0 when none was given
 
 ---@class lk.Screen
 ---@field width integer

@@ -1,0 +1,213 @@
+#include "EditCommand.h"
+
+#include "CliConventions.h"
+#include "HostFrames.h"
+#include "core/SystemClasses.h"
+#include "editor/MapDataEdit.h"
+#include "engine/app/Application.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/filesystem/FileIO.h"
+#include "engine/input/Replay.h"
+#include "engine/log/Log.h"
+#include "engine/player/Player.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/present/offscreen/OffscreenPresenter.h"
+#include "engine/serialize/EngineClasses.h"
+#include "engine/serialize/FileSceneSource.h"
+
+#include <csignal>
+#include <filesystem>
+
+namespace lumenkite {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct EditOptions {
+    std::string project;
+    int level = 0;
+    std::int64_t frames = 0;
+    double fixedDt = 0;
+    std::string inputFile;
+    bool window = false;
+    std::string screenshot;
+    std::string size;
+    std::string logLevel = "info";
+};
+
+// The editor screen: a scene file of the host's own, loaded like any scene.
+constexpr const char* kEditorScene = "LevelEditor";
+// The screen the editor lays its map and panels out for, unless --size says otherwise.
+constexpr lk::app::ScreenSize kEditorScreen{1600, 900};
+constexpr std::int64_t kScreenshotFrames = 30;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+int fail(const std::string& message) {
+    return cli::report("edit", message, cli::CannotStart);
+}
+
+// The project a command works on when none is named: the one the current folder lies in (the
+// nearest folder at or above it that holds ProjectSettings/project.json), else the demo.
+stdfs::path projectToEdit(const std::string& given) {
+    if (!given.empty()) {
+        return given;
+    }
+    std::error_code ec;
+    for (stdfs::path p = stdfs::current_path(ec); !ec && !p.empty(); p = p.parent_path()) {
+        if (stdfs::is_regular_file(p / "ProjectSettings" / "project.json", ec)) {
+            return p;
+        }
+        if (p == p.root_path()) {
+            break;
+        }
+    }
+    return LK_DEMO_PROJECT;
+}
+
+bool setLogLevel(const std::string& level) {
+    if (level == "info") {
+        lk::log::setMinimumLevel(lk::log::Level::Info);
+    } else if (level == "warning") {
+        lk::log::setMinimumLevel(lk::log::Level::Warning);
+    } else if (level == "error") {
+        lk::log::setMinimumLevel(lk::log::Level::Error);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int edit(EditOptions options) {
+    if (options.window && !options.screenshot.empty()) {
+        return fail("--window and --screenshot exclude each other");
+    }
+    if (!options.screenshot.empty()) {
+        if (std::string problem = cli::outputPathProblem(options.screenshot); !problem.empty()) {
+            return fail("--screenshot: " + problem);
+        }
+        options.frames = options.frames > 0 ? options.frames : kScreenshotFrames;
+        options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
+    }
+    if (!setLogLevel(options.logLevel)) {
+        return fail("--log-level must be info, warning or error, not '" + options.logLevel + "'");
+    }
+    const stdfs::path project = projectToEdit(options.project);
+    std::error_code ec;
+    if (!stdfs::is_directory(project / "Assets", ec)) {
+        return fail(project.string() + " is no content project (it has no Assets folder)");
+    }
+    const stdfs::path sceneFolder = stdfs::path(LK_EDITOR_CONTENT) / "Scenes";
+    lk::app::Application app(stdfs::absolute(project, ec));
+    app.setScreenSize(kEditorScreen);
+    if (!options.size.empty()) {
+        std::optional<lk::app::ScreenSize> size = host::parseScreenSize(options.size);
+        if (!size) {
+            return fail("--size must be WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size +
+                        "'");
+        }
+        app.setScreenSize(*size);
+    }
+    lk::registerEngineClasses();
+    registerSystemClasses();
+    lk::ResourceStore resources(app.projectFolder());
+
+    std::unique_ptr<lk::Clock> clock;
+    if (options.fixedDt > 0) {
+        clock = std::make_unique<lk::SimulatedClock>(options.fixedDt);
+    }
+    lk::Player player(std::move(clock));
+    std::unique_ptr<lk::ReplayPlayer> replay;
+    if (!options.inputFile.empty()) {
+        auto text = lk::fs::readFile(options.inputFile);
+        if (!text) {
+            return fail(text.error());
+        }
+        auto events = lk::parseReplay(*text, options.inputFile);
+        if (!events) {
+            return fail(events.error());
+        }
+        replay = std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
+    }
+    auto presenter = host::openPresenter(options.window, options.screenshot, app,
+                                         "Lumenkite level editor - " + app.projectName());
+    if (!presenter) {
+        return fail(presenter.error());
+    }
+    lk::app::Application::setCurrent(&app);
+    lk::ResourceStore::setCurrent(&resources);
+    lk::PresenterConnection presentation(player, **presenter);
+    lk::prefs::Preferences prefs(app.userDataFolder());
+    player.addHook(lk::FramePhase::EndOfFrame, [&prefs] { prefs.saveIfDirty(); });
+    // The editor's statics point at this function's objects: handed back on every way out.
+    MapDataEdit::ProjectFolder = app.projectFolder();
+    MapDataEdit::Preferences = &prefs;
+    MapDataEdit::StartLevel = options.level;
+    struct Restore {
+        ~Restore() {
+            MapDataEdit::ProjectFolder.clear();
+            MapDataEdit::Preferences = nullptr;
+            MapDataEdit::StartLevel = 0;
+            lk::ResourceStore::setCurrent(nullptr);
+            lk::app::Application::setCurrent(nullptr);
+        }
+    } restore;
+
+    lk::registerSceneFolder(player.scenes(), sceneFolder);
+    lk::log::info("Editing the levels of '{}' ({}, {})", app.projectFolder().string(),
+                  (*presenter)->name(), options.fixedDt > 0 ? "simulated clock" : "real clock");
+    if (player.scenes().loadScene(kEditorScene) == nullptr) {
+        return cli::report("edit",
+                           "the editor screen " + (sceneFolder / kEditorScene).string() +
+                               ".scene could not be loaded",
+                           cli::Failed);
+    }
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    std::signal(SIGTERM, [](int) { interrupted = 1; });
+    host::runFrames(player, options.frames, options.fixedDt > 0, interrupted);
+    prefs.saveIfDirty();
+    lk::log::info("Stopped after {} frames", player.time().frameCount());
+    if (!options.screenshot.empty()) {
+        auto& target = static_cast<lk::OffscreenPresenter&>(**presenter);
+        if (auto saved = target.savePng(options.screenshot); !saved) {
+            return cli::report("edit", saved.error(), cli::Failed);
+        }
+        lk::log::info("Wrote the last frame ({}x{}) to {}", target.size().width,
+                      target.size().height, options.screenshot);
+    }
+    return cli::Success;
+}
+
+} // namespace
+
+void addEditCommand(CLI::App& app) {
+    auto options = std::make_shared<EditOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "edit", "Open the level editor of a content project (in a window, headless with a "
+                "replay, or to a PNG)");
+    cmd->add_option("project", options->project,
+                    "Content project folder (default: the project the current folder lies in, "
+                    "else the demo project)");
+    cmd->add_option("--level", options->level,
+                    "Level to open (default: the level saved last, \"LastEditLevel\", else 1)")
+        ->check(cli::wholeNumber(1, 2'147'483'647));
+    cmd->add_option("--frames", options->frames, "Frames to run, then stop (0: until closed)")
+        ->check(cli::wholeNumber(0, 1'000'000'000'000));
+    cmd->add_option("--fixed-dt", options->fixedDt,
+                    "Run on a simulated clock advancing this many seconds per frame (0: real time)")
+        ->check(cli::nonNegativeNumber());
+    cmd->add_option("--input", options->inputFile,
+                    "Replay file of keys, clicks and wheel steps to feed in at given frames "
+                    "(see docs/replay-files.md)");
+    cmd->add_flag("--window", options->window, "Show the editor in a window");
+    cmd->add_option("--screenshot", options->screenshot,
+                    "Draw off-screen (no display needed) and write the last frame to this PNG "
+                    "file; --frames defaults to 30 and --fixed-dt to 1/60 s");
+    cmd->add_option("--size", options->size,
+                    "Screen size in pixels as WIDTHxHEIGHT (default: 1600x900)");
+    cmd->add_option("--log-level", options->logLevel, "Lowest level shown: info, warning, error");
+    cmd->callback([options] { throw CLI::RuntimeError(edit(*options)); });
+}
+
+} // namespace lumenkite

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the level editor's components for scene files.
+
+namespace lumenkite {
+
+void registerEditorClasses();
+
+} // namespace lumenkite

@@ -1,0 +1,87 @@
+#include "editor/MapInfoPreview.h"
+
+#include "editor/MapDataEdit.h"
+#include "editor/MapRoadEdit.h"
+#include "engine/player/Player.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/CompositeFormat.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace lumenkite {
+
+std::vector<int> TurnMoney(const LevelData& level) {
+    std::vector<int> money;
+    for (const MonsterTurn& turn : level.mMonster) {
+        long long total = turn.mAward;
+        for (const MonsterWave& wave : turn.mWaveList) {
+            total += static_cast<long long>(wave.mMonsterNum) * wave.mAward;
+        }
+        money.push_back(static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX)));
+    }
+    return money;
+}
+
+void MapInfoPreview::awake() {
+    if (lk::SceneObject* row = mTurmDemo.get()) {
+        row->setActive(false);
+    }
+}
+
+void MapInfoPreview::onEnable() {
+    Refresh();
+}
+
+void MapInfoPreview::Refresh() {
+    MapDataEdit* shell = Shell();
+    if (shell == nullptr || !shell->mCurLevelData) {
+        return;
+    }
+    const LevelData& level = *shell->mCurLevelData;
+    auto show = [](const lk::Handle<lk::TextLabel>& label, const std::string& text) {
+        if (lk::TextLabel* l = label.get()) {
+            l->setText(text);
+        }
+    };
+    show(mLevel, std::to_string(level.mLevelId));
+    auto beds = std::count_if(level.mSceneNodes.begin(), level.mSceneNodes.end(),
+                              [](const SceneNode& n) { return n.mType == SceneNodeType::TowerBed; });
+    show(mTower, std::to_string(beds));
+    MapRoadEdit* roads = shell->mMapRoadEdit.get();
+    show(mEnter, std::to_string(roads != nullptr ? roads->GetRoadCount() : 0));
+    show(mRoad, fmt::format("{}", roads != nullptr ? roads->GetRoadLength() : 0.0f));
+
+    std::vector<int> money = TurnMoney(level);
+    show(mTurn, std::to_string(money.size()));
+    for (const auto& row : mTurns) {
+        if (lk::TextLabel* label = row.get()) {
+            lk::destroy(label->sceneObject());
+        }
+    }
+    mTurns.clear();
+    long long total = 0;
+    lk::SceneObject* demo = mTurmDemo.get();
+    lk::SceneObject* rowRoot = mTurmItemRoot.get() != nullptr ? mTurmItemRoot->sceneObject()
+                                                             : nullptr;
+    for (std::size_t i = 0; i < money.size(); ++i) {
+        total += money[i];
+        if (demo == nullptr) {
+            continue;
+        }
+        lk::SceneObject* row = lk::instantiate(*demo, rowRoot);
+        row->setActive(true);
+        lk::TextLabel* label = row->getComponentInChildren<lk::TextLabel>(true);
+        if (label == nullptr) {
+            continue;
+        }
+        mTurns.emplace_back(label);
+        lk::Result<std::string> text =
+            lk::text::formatComposite("第{0}波:{1}", {static_cast<int>(i + 1), money[i]});
+        label->setText(text ? *text : std::string());
+    }
+    show(mMoney, std::to_string(total));
+}
+
+} // namespace lumenkite

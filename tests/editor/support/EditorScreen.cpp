@@ -1,0 +1,108 @@
+#include "support/EditorScreen.h"
+
+#include "core/SystemClasses.h"
+#include "editor/LevelFile.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/serialize/EngineClasses.h"
+#include "engine/serialize/FileSceneSource.h"
+
+namespace lumenkite::test {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+stdfs::path copyProject(const stdfs::path& from, const stdfs::path& into) {
+    stdfs::path to = into / "project";
+    if (from.empty()) {
+        stdfs::create_directories(to / "Assets");
+        return to;
+    }
+    stdfs::copy(from, to, stdfs::copy_options::recursive | stdfs::copy_options::copy_symlinks);
+    return to;
+}
+
+} // namespace
+
+stdfs::path EditorScreen::Demo() {
+    return stdfs::path(LK_SOURCE_DIR) / "content/demo";
+}
+
+EditorScreen::EditorScreen(const stdfs::path& from)
+    : project(copyProject(from, temp.path())), app(project), resources(project) {
+    app.setScreenSize({1600, 900});
+    app.setUserDataFolder(temp.path() / "user");
+    lk::app::Application::setCurrent(&app);
+    lk::registerEngineClasses();
+    registerSystemClasses();
+    lk::ResourceStore::setCurrent(&resources);
+    prefs = std::make_unique<lk::prefs::Preferences>(app.userDataFolder());
+    MapDataEdit::ProjectFolder = project;
+    MapDataEdit::Preferences = prefs.get();
+    player = std::make_unique<lk::Player>(std::make_unique<lk::SimulatedClock>(1.0 / 60));
+}
+
+EditorScreen::~EditorScreen() {
+    player.reset();
+    MapDataEdit::ProjectFolder.clear();
+    MapDataEdit::Preferences = nullptr;
+    MapDataEdit::StartLevel = 0;
+    lk::ResourceStore::setCurrent(nullptr);
+    lk::app::Application::setCurrent(nullptr);
+}
+
+bool EditorScreen::Open(int startLevel) {
+    MapDataEdit::StartLevel = startLevel;
+    lk::registerSceneFolder(player->scenes(), stdfs::path(LK_SOURCE_DIR) / "content/editor/Scenes");
+    if (player->scenes().loadScene("LevelEditor") == nullptr) {
+        return false;
+    }
+    Frames(3);
+    lk::SceneObject* o = lk::SceneObject::find("MapDataEdit");
+    shell = o != nullptr ? o->getComponent<MapDataEdit>() : nullptr;
+    return shell != nullptr;
+}
+
+void EditorScreen::Click(lk::Vec2 screen) {
+    player->input().queueMouseMove(screen);
+    player->input().queueMouseButton(lk::MouseButton::Left, true);
+    Frames(1);
+    player->input().queueMouseButton(lk::MouseButton::Left, false);
+    Frames(2);
+}
+
+void EditorScreen::Key(lk::Key key) {
+    player->input().queueKeyDown(key);
+    Frames(1);
+    player->input().queueKeyUp(key);
+    Frames(1);
+}
+
+void EditorScreen::ConnectTo(lk::Vec2 screen) {
+    player->input().queueKeyDown(lk::Key::LeftControl);
+    Frames(1);
+    player->input().queueMouseMove(screen);
+    Frames(1);
+    player->input().queueKeyUp(lk::Key::LeftControl);
+    Frames(1);
+}
+
+void EditorScreen::Drag(lk::Vec2 from, lk::Vec2 to) {
+    player->input().queueMouseMove(from);
+    player->input().queueMouseButton(lk::MouseButton::Left, true);
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        float t = static_cast<float>(i) / 4;
+        player->input().queueMouseMove(from + (to - from) * t);
+        Frames(1);
+    }
+    player->input().queueMouseButton(lk::MouseButton::Left, false);
+    Frames(2);
+}
+
+stdfs::path EditorScreen::LevelPath(int level) const {
+    return LevelFile::PathIn(project, level);
+}
+
+} // namespace lumenkite::test

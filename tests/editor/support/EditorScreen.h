@@ -1,0 +1,56 @@
+#pragma once
+// The level editor's screen on a copy of a project, headless at the editor's 1600x900 screen on
+// a simulated 60 Hz clock, with its own preferences: what `lumenkite edit --fixed-dt` runs.
+
+#include "common/TempFolder.h"
+#include "editor/MapDataEdit.h"
+#include "editor/MapRoadEdit.h"
+#include "engine/app/Application.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/log/Log.h"
+#include "engine/player/Player.h"
+#include "engine/prefs/Preferences.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumenkite::test {
+
+class EditorScreen {
+public:
+    // The demo project, copied.
+    static std::filesystem::path Demo();
+    // World point (x, y) of the map on the screen (pixels, origin bottom-left).
+    static lk::Vec2 ScreenOf(float x, float y) { return {(x + 634) * 0.45f, (y + 1000) * 0.45f}; }
+
+    // Copies `project` (or makes an empty project when it is empty) and prepares the screen;
+    // Open() loads it.
+    explicit EditorScreen(const std::filesystem::path& project = Demo());
+    ~EditorScreen();
+
+    // Loads the editor scene and runs its first frames; false when the scene did not load.
+    bool Open(int startLevel = 0);
+    void Frames(int n) { player->run(n); }
+    void Click(lk::Vec2 screen);
+    void Key(lk::Key key);
+    // Holds Left Control, moves to `screen` and releases it there (a connect).
+    void ConnectTo(lk::Vec2 screen);
+    void Drag(lk::Vec2 from, lk::Vec2 to);
+
+    MapDataEdit& Shell() const { return *shell; }
+    MapRoadEdit& Roads() const { return *shell->mMapRoadEdit; }
+    std::filesystem::path LevelPath(int level) const;
+
+    lk::test::TempFolder temp;
+    std::filesystem::path project;
+    lk::log::Capture logs;
+    lk::app::Application app;
+    lk::ResourceStore resources;
+    std::unique_ptr<lk::prefs::Preferences> prefs;
+    std::unique_ptr<lk::Player> player;
+    MapDataEdit* shell = nullptr;
+};
+
+} // namespace lumenkite::test
