@@ -1,0 +1,75 @@
+// `lumenkite edit` as a designer or a test runs it: a replay saves a level into a copy of the
+// demo, and `lumenkite run --level 1` on that copy plays the saved roads; bad arguments stop it
+// before anything opens.
+
+#include "common/TempFolder.h"
+#include "editor/LevelFile.h"
+#include "support/RunCommand.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace lumenkite {
+namespace {
+
+namespace fs = std::filesystem;
+using lk::test::CommandResult;
+using lk::test::runLumenkite;
+using lk::test::TempFolder;
+
+TEST(EditCommand, AReplaySavesALevelThatRunPlays) {
+    TempFolder folder;
+    const fs::path demo = folder.path() / "demo";
+    fs::copy(fs::path(LK_SOURCE_DIR) / "content/demo", demo,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const std::string replay =
+        (fs::path(LK_SOURCE_DIR) / "tests/editor/data/two-roads.replay").string();
+    const std::map<std::string, std::string> env = {
+        {"XDG_DATA_HOME", (folder.path() / "data").string()}};
+
+    CommandResult edit = runLumenkite(
+        {"edit", demo.string(), "--input", replay, "--frames", "45", "--fixed-dt", "0.0166"}, env);
+    ASSERT_EQ(edit.status, 0) << edit.err << edit.out;
+    EXPECT_NE((edit.out + edit.err).find("saved level 1"), std::string::npos) << edit.out;
+    auto saved = LevelFile::Load(demo, 1);
+    ASSERT_TRUE(saved && saved->has_value());
+    ASSERT_EQ((*saved)->mRoad.size(), 2u);
+    EXPECT_EQ((*saved)->mRoad[1][0].x, 528);
+
+    CommandResult run = runLumenkite(
+        {"run", demo.string(), "--level", "1", "--frames", "420", "--fixed-dt", "0.0166"}, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("level 1 loaded: 2 roads"), std::string::npos) << log;
+    EXPECT_NE(log.find("enters at (-100, 0)"), std::string::npos) << log;
+    EXPECT_NE(log.find("moved to node 2 (-396, 672)"), std::string::npos) << log;
+
+    CommandResult missing = runLumenkite(
+        {"run", demo.string(), "--level", "7", "--frames", "200", "--fixed-dt", "0.0166"}, env);
+    EXPECT_NE((missing.out + missing.err).find("LevelData/200/7.json not found"), std::string::npos)
+        << missing.out;
+}
+
+TEST(EditCommand, BadArgumentsStopBeforeTheEditorOpens) {
+    TempFolder folder;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"edit", folder.str()}, "is no content project"},
+        {{"edit", "--level", "0"}, "--level"},
+        {{"edit", "--size", "12"}, "--size must be WIDTHxHEIGHT"},
+        {{"edit", "--screenshot", (folder.path() / "no/such/../x.png").string(), "--window"},
+         "exclude each other"},
+    };
+    for (const Case& c : cases) {
+        CommandResult r = runLumenkite(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.back() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Editing the levels"), std::string::npos) << r.out;
+    }
+}
+
+} // namespace
+} // namespace lumenkite
