@@ -31,6 +31,7 @@ struct EditOptions {
     double fixedDt = 0;
     std::string inputFile;
     bool window = false;
+    bool headless = false;
     std::string screenshot;
     std::string size;
     std::string logLevel = "info";
@@ -82,6 +83,13 @@ bool setLogLevel(const std::string& level) {
 int edit(EditOptions options) {
     if (options.window && !options.screenshot.empty()) {
         return fail("--window and --screenshot exclude each other");
+    }
+    if (options.headless && (options.window || !options.screenshot.empty())) {
+        return fail("--headless goes with neither --window nor --screenshot");
+    }
+    // A designer gets a window; a replay, a screenshot or --headless run without one.
+    if (!options.headless && options.screenshot.empty() && options.inputFile.empty()) {
+        options.window = true;
     }
     if (!options.screenshot.empty()) {
         if (std::string problem = cli::outputPathProblem(options.screenshot); !problem.empty()) {
@@ -200,7 +208,10 @@ void addEditCommand(CLI::App& app) {
     cmd->add_option("--input", options->inputFile,
                     "Replay file of keys, clicks and wheel steps to feed in at given frames "
                     "(see docs/replay-files.md)");
-    cmd->add_flag("--window", options->window, "Show the editor in a window");
+    cmd->add_flag("--window", options->window,
+                  "Show the editor in a window (the default, unless --input, --screenshot or "
+                  "--headless is given)");
+    cmd->add_flag("--headless", options->headless, "Run without a window and draw nothing");
     cmd->add_option("--screenshot", options->screenshot,
                     "Draw off-screen (no display needed) and write the last frame to this PNG "
                     "file; --frames defaults to 30 and --fixed-dt to 1/60 s");
