@@ -6,12 +6,9 @@
 #include "editor/MapDataEdit.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/filesystem/FileIO.h"
-#include "engine/input/Replay.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/present/offscreen/OffscreenPresenter.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 
@@ -67,19 +64,6 @@ stdfs::path projectToEdit(const std::string& given) {
     return LK_DEMO_PROJECT;
 }
 
-bool setLogLevel(const std::string& level) {
-    if (level == "info") {
-        lk::log::setMinimumLevel(lk::log::Level::Info);
-    } else if (level == "warning") {
-        lk::log::setMinimumLevel(lk::log::Level::Warning);
-    } else if (level == "error") {
-        lk::log::setMinimumLevel(lk::log::Level::Error);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 int edit(EditOptions options) {
     if (options.window && !options.screenshot.empty()) {
         return fail("--window and --screenshot exclude each other");
@@ -98,7 +82,7 @@ int edit(EditOptions options) {
         options.frames = options.frames > 0 ? options.frames : kScreenshotFrames;
         options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
     }
-    if (!setLogLevel(options.logLevel)) {
+    if (!host::setLogLevel(options.logLevel)) {
         return fail("--log-level must be info, warning or error, not '" + options.logLevel + "'");
     }
     const stdfs::path project = projectToEdit(options.project);
@@ -126,17 +110,9 @@ int edit(EditOptions options) {
         clock = std::make_unique<lk::SimulatedClock>(options.fixedDt);
     }
     lk::Player player(std::move(clock));
-    std::unique_ptr<lk::ReplayPlayer> replay;
-    if (!options.inputFile.empty()) {
-        auto text = lk::fs::readFile(options.inputFile);
-        if (!text) {
-            return fail(text.error());
-        }
-        auto events = lk::parseReplay(*text, options.inputFile);
-        if (!events) {
-            return fail(events.error());
-        }
-        replay = std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
+    auto replay = host::loadReplay(player, options.inputFile);
+    if (!replay) {
+        return fail(replay.error());
     }
     auto presenter = host::openPresenter(options.window, options.screenshot, app,
                                          "Lumenkite level editor - " + app.projectName());
@@ -177,12 +153,9 @@ int edit(EditOptions options) {
     prefs.saveIfDirty();
     lk::log::info("Stopped after {} frames", player.time().frameCount());
     if (!options.screenshot.empty()) {
-        auto& target = static_cast<lk::OffscreenPresenter&>(**presenter);
-        if (auto saved = target.savePng(options.screenshot); !saved) {
+        if (auto saved = host::saveScreenshot(**presenter, options.screenshot); !saved) {
             return cli::report("edit", saved.error(), cli::Failed);
         }
-        lk::log::info("Wrote the last frame ({}x{}) to {}", target.size().width,
-                      target.size().height, options.screenshot);
     }
     return cli::Success;
 }

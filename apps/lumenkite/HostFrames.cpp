@@ -1,5 +1,7 @@
 #include "HostFrames.h"
 
+#include "engine/filesystem/FileIO.h"
+#include "engine/log/Log.h"
 #include "engine/present/headless/HeadlessPresenter.h"
 #include "engine/present/offscreen/OffscreenPresenter.h"
 #include "engine/present/sdl/WindowPresenter.h"
@@ -45,6 +47,45 @@ lk::Result<std::unique_ptr<lk::Presenter>> openPresenter(bool window, const std:
         return std::unique_ptr<lk::Presenter>(std::move(*target));
     }
     return std::unique_ptr<lk::Presenter>(std::make_unique<lk::HeadlessPresenter>());
+}
+
+bool setLogLevel(const std::string& level) {
+    if (level == "info") {
+        lk::log::setMinimumLevel(lk::log::Level::Info);
+    } else if (level == "warning") {
+        lk::log::setMinimumLevel(lk::log::Level::Warning);
+    } else if (level == "error") {
+        lk::log::setMinimumLevel(lk::log::Level::Error);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+lk::Result<std::unique_ptr<lk::ReplayPlayer>> loadReplay(lk::Player& player,
+                                                         const std::string& file) {
+    if (file.empty()) {
+        return std::unique_ptr<lk::ReplayPlayer>();
+    }
+    auto text = lk::fs::readFile(file);
+    if (!text) {
+        return lk::makeError(text.error());
+    }
+    auto events = lk::parseReplay(*text, file);
+    if (!events) {
+        return lk::makeError(events.error());
+    }
+    return std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
+}
+
+lk::Result<void> saveScreenshot(lk::Presenter& presenter, const std::string& file) {
+    auto& target = static_cast<lk::OffscreenPresenter&>(presenter);
+    if (auto saved = target.savePng(file); !saved) {
+        return saved;
+    }
+    lk::log::info("Wrote the last frame ({}x{}) to {}", target.size().width, target.size().height,
+                  file);
+    return {};
 }
 
 void runFrames(lk::Player& player, std::int64_t frames, bool simulatedClock,

@@ -85,13 +85,7 @@ int run(RunOptions options) {
     if (!platform) {
         return fail(platform.error());
     }
-    if (options.logLevel == "info") {
-        lk::log::setMinimumLevel(lk::log::Level::Info);
-    } else if (options.logLevel == "warning") {
-        lk::log::setMinimumLevel(lk::log::Level::Warning);
-    } else if (options.logLevel == "error") {
-        lk::log::setMinimumLevel(lk::log::Level::Error);
-    } else {
+    if (!host::setLogLevel(options.logLevel)) {
         return fail("--log-level must be info, warning or error, not '" + options.logLevel + "'");
     }
     if (!options.loader.empty()) {
@@ -175,17 +169,9 @@ int run(RunOptions options) {
     // Installed before the first scene starts the scripts, so even a runaway entry script stops.
     std::signal(SIGINT, &onStopSignal);
     std::signal(SIGTERM, &onStopSignal);
-    std::unique_ptr<lk::ReplayPlayer> replay;
-    if (!options.inputFile.empty()) {
-        auto text = lk::fs::readFile(options.inputFile);
-        if (!text) {
-            return fail(text.error());
-        }
-        auto events = lk::parseReplay(*text, options.inputFile);
-        if (!events) {
-            return fail(events.error());
-        }
-        replay = std::make_unique<lk::ReplayPlayer>(player, std::move(*events));
+    auto replay = host::loadReplay(player, options.inputFile);
+    if (!replay) {
+        return fail(replay.error());
     }
     auto presenter = host::openPresenter(options.window, options.screenshot, app,
                                          "Lumenkite - " + app.projectName());
@@ -225,13 +211,10 @@ int run(RunOptions options) {
     prefs.saveIfDirty();
     lk::log::info("Stopped after {} frames", player.time().frameCount());
     if (!options.screenshot.empty()) {
-        auto& target = static_cast<lk::OffscreenPresenter&>(**presenter);
-        if (auto saved = target.savePng(options.screenshot); !saved) {
+        if (auto saved = host::saveScreenshot(**presenter, options.screenshot); !saved) {
             lk::app::Application::setCurrent(nullptr);
             return cli::report("run", saved.error(), cli::Failed);
         }
-        lk::log::info("Wrote the last frame ({}x{}) to {}", target.size().width,
-                      target.size().height, options.screenshot);
     }
     lk::app::Application::setCurrent(nullptr);
     return 0;
