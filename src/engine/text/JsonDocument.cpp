@@ -45,6 +45,13 @@ Result<nlohmann::json> parseJsonDocument(std::string_view text, std::string_view
         // e.byte is the 1-based position of the last character read: the one at fault.
         TextLocation at = locationOfByte(text, e.byte > 0 ? e.byte - 1 : 0);
         return Error{fmt::format("{}:{}:{}: {}", fileName, at.line, at.column, reasonOf(e))};
+    } catch (const nlohmann::json::exception& e) {
+        // Found while parsing but no syntax error: a number too large for a double ("1e331").
+        std::string_view what = e.what();
+        std::size_t bracket = what.find("] ");
+        return Error{
+            fmt::format("{}: {}", fileName,
+                        bracket == std::string_view::npos ? what : what.substr(bracket + 2))};
     }
 }
 

@@ -13,13 +13,24 @@ Catalog sample() {
     Catalog catalog;
     catalog.id = "Android";
     catalog.remoteCatalog = "{ContentServer}/Android/catalog.json";
-    catalog.locations = {
-        {"ui.bundle", "SyncBundleProvider", "{ContentServer}/Android/ui.bundle", {},
-         "0123456789abcdef0123456789abcdef", 42},
-        {"art.bundle", "SyncBundleProvider", "{PackagedContent}/aa/Android/art.bundle", {},
-         "fedcba9876543210fedcba9876543210", 7},
-        {"Assets/Art/UI/a.png", "SyncBundledAssetProvider", "Assets/Art/UI/a.png",
-         {"ui.bundle", "art.bundle"}, {}, 0}};
+    catalog.locations = {{"ui.bundle",
+                          "SyncBundleProvider",
+                          "{ContentServer}/Android/ui.bundle",
+                          {},
+                          "0123456789abcdef0123456789abcdef",
+                          42},
+                         {"art.bundle",
+                          "SyncBundleProvider",
+                          "{PackagedContent}/aa/Android/art.bundle",
+                          {},
+                          "fedcba9876543210fedcba9876543210",
+                          7},
+                         {"Assets/Art/UI/a.png",
+                          "SyncBundledAssetProvider",
+                          "Assets/Art/UI/a.png",
+                          {"ui.bundle", "art.bundle"},
+                          {},
+                          0}};
     return catalog;
 }
 
@@ -42,7 +53,8 @@ TEST(CatalogTest, WrittenCatalogsReadBackAndLocatorsResolveRootsAndDependencies)
     EXPECT_EQ(asset->dependencies[1]->internalId, "/app/StreamingAssets/aa/Android/art.bundle");
     EXPECT_FALSE(asset->dependencies[1]->remote);
     EXPECT_EQ(locator.locate("nothing"), nullptr);
-    EXPECT_EQ(catalogHashAddress(locator.remoteCatalogUrl()), "http://cdn.test/Android/catalog.hash");
+    EXPECT_EQ(catalogHashAddress(locator.remoteCatalogUrl()),
+              "http://cdn.test/Android/catalog.hash");
 }
 
 TEST(CatalogTest, RefusesWhatIsNotASafeWholeCatalog) {
@@ -77,6 +89,7 @@ TEST(CatalogTest, RefusesWhatIsNotASafeWholeCatalog) {
          "unknown member \"extra\""},
         {head + R"({"key":"","provider":"P","internalId":"Assets/a"}]})", "\"key\" is empty"},
         {"{\"format\":\"lumenkite-catalog\",", "catalog.json"},
+        {R"({"format":"lumenkite-catalog","version":1e331})", "number overflow"},
     };
     for (const Case& c : cases) {
         auto read = parseCatalog(c.text, "catalog.json");
