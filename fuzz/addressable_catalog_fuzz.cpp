@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 path.erase(&l);
             };
         walk(*location);
-        if (location->internalId.find("..") != std::string::npos &&
-            !location->internalId.starts_with("Assets/")) {
+        // No ".." part: an id stays below its root (names like ".b.." are fine).
+        const std::string id = "/" + location->internalId + "/";
+        if (id.find("/../") != std::string::npos) {
             broken("an internal id leaves its root", location->internalId);
         }
     }
