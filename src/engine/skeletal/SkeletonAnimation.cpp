@@ -13,13 +13,7 @@ bool SkeletonAnimation::setSkin(const std::string& name) {
 }
 
 void SkeletonAnimation::awake() {
-    if (!skin.empty()) {
-        player_.setSkin(skeletonData, skin);
-    }
-    if (!animationName.empty()) {
-        state().setAnimation(0, animationName, loop);
-    }
-    player_.tick(skeletonData, 0);
+    player_.wake(skeletonData, skin, animationName, loop);
 }
 
 void SkeletonAnimation::update() {

@@ -7,7 +7,7 @@
 // format, documented in docs/skeletal-animation.md:
 //
 //   {"format": "lumenkite-asset", "version": 1, "type": "SkeletonData",
-//    "fields": {"skeletonName": "walker", "atlas": "Assets/Art/walker.atlas.json",
+//    "fields": {"skeletonName": "walker", "atlas": "Assets/Art/walker.spriteatlas",
 //               "bones": [{"name": "root"}, {"name": "arm", "parent": "root",
 //                          "position": [0, 40], "rotation": 90}],
 //               "slots": [{"name": "arm", "bone": "arm", "attachment": "arm"}],

@@ -14,13 +14,7 @@ bool SkeletonGraphic::setSkin(const std::string& name) {
 
 void SkeletonGraphic::awake() {
     Graphic::awake();
-    if (!skin.empty()) {
-        player_.setSkin(skeletonData, skin);
-    }
-    if (!animationName.empty()) {
-        state().setAnimation(0, animationName, loop);
-    }
-    player_.tick(skeletonData, 0);
+    player_.wake(skeletonData, skin, animationName, loop);
 }
 
 void SkeletonGraphic::update() {

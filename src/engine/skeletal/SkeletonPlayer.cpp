@@ -43,4 +43,15 @@ void SkeletonPlayer::tick(const std::shared_ptr<SkeletonData>& data, float secon
     }
 }
 
+void SkeletonPlayer::wake(const std::shared_ptr<SkeletonData>& data, const std::string& skin,
+                          const std::string& animation, bool loop) {
+    if (!skin.empty()) {
+        setSkin(data, skin);
+    }
+    if (!animation.empty()) {
+        state(data).setAnimation(0, animation, loop);
+    }
+    tick(data, 0);
+}
+
 } // namespace lk

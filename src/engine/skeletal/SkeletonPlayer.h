@@ -22,6 +22,9 @@ public:
     bool setSkin(const std::shared_ptr<SkeletonData>& data, const std::string& skin);
     // Moves the tracks on and poses the skeleton.
     void tick(const std::shared_ptr<SkeletonData>& data, float seconds);
+    // What a component does when it wakes: its skin, its first animation on track 0, a pose.
+    void wake(const std::shared_ptr<SkeletonData>& data, const std::string& skin,
+              const std::string& animation, bool loop);
 
 private:
     void follow(const std::shared_ptr<SkeletonData>& data);

@@ -119,37 +119,34 @@ Tween& Tween::setAutoKill(bool autoKill) {
     return *this;
 }
 
-Tween& Tween::onStart(Callback callback) {
-    extras().onStart = std::move(callback);
+Tween& Tween::setCallback(Callback Extras::*which, Callback callback) {
+    extras().*which = std::move(callback);
     return *this;
 }
-Tween& Tween::onPlay(Callback callback) {
-    extras().onPlay = std::move(callback);
-    return *this;
+
+Tween& Tween::onStart(Callback c) {
+    return setCallback(&Extras::onStart, std::move(c));
 }
-Tween& Tween::onPause(Callback callback) {
-    extras().onPause = std::move(callback);
-    return *this;
+Tween& Tween::onPlay(Callback c) {
+    return setCallback(&Extras::onPlay, std::move(c));
 }
-Tween& Tween::onRewind(Callback callback) {
-    extras().onRewind = std::move(callback);
-    return *this;
+Tween& Tween::onPause(Callback c) {
+    return setCallback(&Extras::onPause, std::move(c));
 }
-Tween& Tween::onUpdate(Callback callback) {
-    extras().onUpdate = std::move(callback);
-    return *this;
+Tween& Tween::onRewind(Callback c) {
+    return setCallback(&Extras::onRewind, std::move(c));
 }
-Tween& Tween::onStepComplete(Callback callback) {
-    extras().onStepComplete = std::move(callback);
-    return *this;
+Tween& Tween::onUpdate(Callback c) {
+    return setCallback(&Extras::onUpdate, std::move(c));
 }
-Tween& Tween::onComplete(Callback callback) {
-    extras().onComplete = std::move(callback);
-    return *this;
+Tween& Tween::onStepComplete(Callback c) {
+    return setCallback(&Extras::onStepComplete, std::move(c));
 }
-Tween& Tween::onKill(Callback callback) {
-    extras().onKill = std::move(callback);
-    return *this;
+Tween& Tween::onComplete(Callback c) {
+    return setCallback(&Extras::onComplete, std::move(c));
+}
+Tween& Tween::onKill(Callback c) {
+    return setCallback(&Extras::onKill, std::move(c));
 }
 
 double Tween::fullDuration() const {

@@ -282,6 +282,7 @@ private:
         Callback onKill;
     };
     Extras& extras();
+    Tween& setCallback(Callback Extras::*which, Callback callback);
     bool call(Callback Extras::*which);
     std::unique_ptr<Extras> extras_;
 };

@@ -141,7 +141,7 @@ TEST(SkeletonFile, TheFixtureFileReadsIntoTheSameSkeleton) {
     struct Atlas final : AssetResolver {
         std::shared_ptr<SpriteAtlas> atlas = twoColourAtlas();
         std::shared_ptr<Asset> resolve(const std::string& path, const RecordDesc&) override {
-            return path == "Assets/Art/arm.atlas.json" ? atlas : nullptr;
+            return path == "Assets/Art/arm.spriteatlas" ? atlas : nullptr;
         }
     } resolver;
     std::ifstream in(std::string(LK_TEST_DATA_DIR) + "/skeletal/arm.asset");
