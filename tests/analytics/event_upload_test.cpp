@@ -128,6 +128,7 @@ TEST_F(UploadTest, EveryAnswerOtherThan2xxKeepsTheEvents) {
     open(server.url("/batch"));
     trackNumbered(1);
     int frames = 0;
+    int failures = 0;
     for (int status : {500, 404, 400, 302, 429}) {
         server.answer(status);
         const std::size_t before = server.requestCount();
@@ -136,7 +137,12 @@ TEST_F(UploadTest, EveryAnswerOtherThan2xxKeepsTheEvents) {
             player.run(1);
             ++frames;
         }
-        player.run(1);
+        // The answer is taken in the first frame after it arrived (later on a busy machine).
+        ++failures;
+        do {
+            player.run(1);
+            ++frames;
+        } while (service->uploader().failuresInARow() < failures && frames < 400);
         EXPECT_EQ(service->queue().size(), 1u) << status;
     }
     EXPECT_EQ(server.requestCount(), 5u);
