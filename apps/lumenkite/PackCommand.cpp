@@ -3,6 +3,7 @@
 #include "CliConventions.h"
 #include "ContentCheck.h"
 #include "ProgressLine.h"
+#include "ProjectLocator.h"
 #include "ProjectSettings.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
@@ -22,7 +23,7 @@ namespace lumenkite {
 namespace {
 
 struct PackCommandOptions {
-    std::string project = LK_DEMO_PROJECT;
+    std::string project; // empty: ProjectLocator decides
     std::string platform = "android";
     bool noInstall = false;
     bool noCheck = false;
@@ -91,7 +92,8 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-int runPack(const PackCommandOptions& options) {
+int runPack(PackCommandOptions options) {
+    options.project = locateProject(options.project);
     auto platform = lk::app::parsePlatform(options.platform);
     if (!platform) {
         return refuse(platform.error());
@@ -192,9 +194,7 @@ void addPackCommand(CLI::App& app) {
         "(docs/content-pipeline.md). Every problem found is listed as file:line and nothing is "
         "written. The packaged and the per-user bundle folders switch to the new set as a "
         "whole: an interrupted pack leaves the old set.");
-    cmd->add_option("project", options->project,
-                    "Content project folder (default: the demo project)")
-        ->capture_default_str();
+    cmd->add_option("project", options->project, kProjectArgumentHelp);
     cmd->add_option("--platform", options->platform,
                     "Device platform to build for: android, ios, webgl; the bundles go to "
                     "StreamingAssets/AssetBundle/<Platform>/")

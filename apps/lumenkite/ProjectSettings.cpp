@@ -110,6 +110,12 @@ lk::Result<ProjectSettings> ProjectSettings::load(const std::filesystem::path& f
     if (auto limits = readScriptLimits(json, file.string(), settings.scripts); !limits) {
         return lk::makeError(limits.error());
     }
+    if (auto it = json.find("editorAssets"); it != json.end()) {
+        if (!it->is_boolean()) {
+            return lk::makeError(file.string() + ": \"editorAssets\" must be true or false");
+        }
+        settings.editorAssets = it->get<bool>();
+    }
     return settings;
 }
 

@@ -18,6 +18,9 @@ struct ProjectSettings {
     std::string contentServer;       // the content update's server address; empty: none
     // "scripts": the watchdog, memory limit and libraries of the game scripts.
     lumenkite::lua::ScriptLimits scripts;
+    // "editorAssets": the Editor back-end loads assets by their project path (Assets/...)
+    // straight from the project folder, as `run --editor-assets` does.
+    bool editorAssets = false;
 
     // Reads the settings of the project in `folder`; an error names the file and what is wrong.
     static lk::Result<ProjectSettings> load(const std::filesystem::path& folder);

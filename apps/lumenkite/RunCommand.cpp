@@ -3,7 +3,9 @@
 #include "BundleFreshness.h"
 #include "CliConventions.h"
 #include "HostFrames.h"
+#include "ProjectLocator.h"
 #include "ProjectSettings.h"
+#include "ScriptErrorReport.h"
 #include "core/ProjectSetting.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
@@ -32,7 +34,7 @@ namespace lumenkite {
 namespace {
 
 struct RunOptions {
-    std::string project = LK_DEMO_PROJECT;
+    std::string project; // empty: ProjectLocator decides
     std::int64_t frames = 0;
     double fixedDt = 0;
     std::string platform = "desktop";
@@ -101,6 +103,7 @@ int run(RunOptions options) {
         return fail("--editor-assets goes with --loader editor");
     }
     EditorLoader::ProjectPathLookup = options.editorAssets;
+    options.project = locateProject(options.project);
     auto settings = ProjectSettings::load(options.project);
     if (!settings) {
         return cli::report("run", settings.error(),
@@ -111,6 +114,7 @@ int run(RunOptions options) {
         return fail(contentServer.error());
     }
     ContentServer::Address = *contentServer;
+    EditorLoader::ProjectPathLookup = options.editorAssets || settings->editorAssets;
     if (settings->scenes.empty()) {
         return fail(options.project +
                     "/ProjectSettings/project.json lists no scenes to start with");
@@ -217,7 +221,7 @@ int run(RunOptions options) {
         }
     }
     lk::app::Application::setCurrent(nullptr);
-    return 0;
+    return finishRunAfterScriptErrors(0);
 }
 
 } // namespace
@@ -226,9 +230,7 @@ void addRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
     CLI::App* cmd = app.add_subcommand(
         "run", "Boot a content project and run its frames (headless, in a window, or to a PNG)");
-    cmd->add_option("project", options->project,
-                    "Content project folder (default: the demo project)")
-        ->capture_default_str();
+    cmd->add_option("project", options->project, kProjectArgumentHelp);
     cmd->add_option("--frames", options->frames, "Frames to run, then stop (0: until interrupted)")
         ->check(cli::wholeNumber(0, 1'000'000'000'000))
         ->capture_default_str();

@@ -2,6 +2,7 @@
 
 #include "CliConventions.h"
 #include "ProgressLine.h"
+#include "ProjectLocator.h"
 #include "ProjectSettings.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
@@ -37,10 +38,10 @@ int usageError(const std::string& message) {
     return cli::report("update", message, cli::CannotStart);
 }
 
-// The project a command works on when none is named. One call, so the rule can change in one
-// place (the folder one stands in, once commands look it up).
+// The project a command works on when none is named: the one the current folder lies in, else
+// the demo (ProjectLocator).
 std::string projectOrDefault(const std::string& named) {
-    return named.empty() ? std::string(LK_DEMO_PROJECT) : named;
+    return locateProject(named);
 }
 
 std::string summary(const ABUpdater& updater, double seconds) {
@@ -174,8 +175,7 @@ void addUpdateCommand(CLI::App& app) {
         "update", "Bring the per-user bundle folder up to date from the content server: fetch "
                   "the bundles whose hash changed, check each against its MD5 and switch the "
                   "new set in whole (docs/content-update.md)");
-    cmd->add_option("project", options->project,
-                    "Content project folder (default: the demo project)");
+    cmd->add_option("project", options->project, kProjectArgumentHelp);
     cmd->add_option("--content-url", options->contentUrl,
                     "Content server address (default: $LK_CONTENT_URL, else \"contentServer\" in "
                     "ProjectSettings/project.json); files are URL/<Platform>/<file>");

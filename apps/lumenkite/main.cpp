@@ -3,7 +3,9 @@
 
 #include "CliConventions.h"
 #include "EditCommand.h"
+#include "DocCommand.h"
 #include "LevelCommand.h"
+#include "NewCommand.h"
 #include "PackCommand.h"
 #include "RunCommand.h"
 #include "TableCommand.h"
@@ -18,9 +20,11 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     lumenkite::addRunCommand(app);
     lumenkite::addEditCommand(app);
+    lumenkite::addNewCommand(app);
     lumenkite::addLevelCommand(app);
     lumenkite::addPackCommand(app);
     lumenkite::addTableCommand(app);
     lumenkite::addUpdateCommand(app);
+    lumenkite::addDocCommand(app);
     return lumenkite::cli::runCommandLine(app, argc, argv);
 }

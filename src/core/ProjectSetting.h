@@ -3,6 +3,7 @@
 // how often it cleans up. Its values are set on the component in the scene file.
 
 #include "engine/object/Handle.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
@@ -17,6 +18,11 @@ enum class ResLoaderType : std::int32_t {
     Assetbundle = 2,
     Addressable = 3
 };
+
+LK_ENUM_NAMES(ResLoaderType, {"Editor", ResLoaderType::Editor},
+              {"Rescources", ResLoaderType::Rescources},
+              {"Assetbundle", ResLoaderType::Assetbundle},
+              {"Addressable", ResLoaderType::Addressable})
 
 class ProjectSetting : public lk::Behaviour {
     LK_CLASS(ProjectSetting, lk::Behaviour)

@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "resources/ResMgr.h"
 #include "script/bridge/LuaMsgValue.h"
+#include "script/bridge/ScriptErrors.h"
 #include "script/wrap/ScriptApi.h"
 
 namespace lumenkite {
@@ -22,7 +23,7 @@ void LuaMgr::Init() {
     }
     lk::Result<void> ran = mLuaenv->DoString(kEntryChunk, kEntryChunkName);
     if (!ran) {
-        lk::log::error("LuaMgr: the entry script failed: {}", ran.error());
+        lua::ScriptErrors::get().report("LuaMgr: the entry script failed", ran.error());
         return;
     }
     mLuaUpdateCall = mLuaenv->Global("Update");

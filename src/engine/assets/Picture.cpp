@@ -136,4 +136,33 @@ Result<Picture> decodePicture(std::string_view bytes) {
     return out;
 }
 
+Result<void> savePicturePng(const Picture& picture, const std::filesystem::path& file) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) *
+                                   static_cast<std::size_t>(picture.height) * 4) {
+        return makeError("the picture's pixels do not match its size");
+    }
+    initDecoders();
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        return makeError(std::string("no surface for the picture (SDL: ") + SDL_GetError() + ")");
+    }
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    std::error_code ec;
+    if (IMG_SavePNG(surface.get(), temporary.string().c_str()) != 0) {
+        std::string reason = IMG_GetError();
+        std::filesystem::remove(temporary, ec);
+        return makeError("could not write " + file.string() + ": " + reason);
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return makeError("could not write " + file.string() + ": " + ec.message());
+    }
+    return {};
+}
+
 } // namespace lk

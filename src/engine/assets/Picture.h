@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -30,5 +31,8 @@ struct PictureSize {
     int height = 0;
 };
 Result<PictureSize> readPictureSize(std::string_view bytes);
+
+// Writes the picture as a PNG file (through a temporary file renamed into place).
+Result<void> savePicturePng(const Picture& picture, const std::filesystem::path& file);
 
 } // namespace lk

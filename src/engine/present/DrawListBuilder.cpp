@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
+#include "engine/present/ErrorOverlay.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -86,6 +87,7 @@ void DrawListBuilder::build(app::ScreenSize screen, DrawList& out) {
     addGraphics(out);
     addGuiLabels(out);
     circleMasks_.endFrame();
+    ErrorOverlay::get().appendTo(screen, out);
 }
 
 void DrawListBuilder::addLines(const Camera& camera, DrawList& out) {

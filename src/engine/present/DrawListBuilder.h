@@ -5,7 +5,8 @@
 //   2. graphics of camera and world-space canvases, by camera depth, canvas sorting order,
 //      then hierarchy order (later on top);
 //   3. graphics of overlay canvases, by sorting order, then hierarchy order;
-//   4. the immediate-mode GUI labels recorded this frame, in the order they were drawn.
+//   4. the immediate-mode GUI labels recorded this frame, in the order they were drawn;
+//   5. the error overlay, when one is shown (ErrorOverlay.h).
 // The background is the main camera's background colour (black without a camera).
 //
 // Images draw their sprite's picture tinted by the vertex colours; an image whose sprite has no

@@ -1,15 +1,20 @@
 #include "engine/present/Presenter.h"
 
+#include "engine/present/ErrorOverlay.h"
+
 namespace lk {
 
 PresenterConnection::PresenterConnection(Player& player, Presenter& presenter)
     : player_(player),
       input_(player.addHook(FramePhase::Input,
                             [&player, &presenter] { presenter.pollEvents(player); })),
+      overlay_(player.addHook(FramePhase::AfterInput,
+                              [&player] { ErrorOverlay::get().handleInput(player.input()); })),
       draw_(player.addHook(FramePhase::EndOfFrame, [&presenter] { presenter.drawFrame(); })) {}
 
 PresenterConnection::~PresenterConnection() {
     player_.removeHook(input_);
+    player_.removeHook(overlay_);
     player_.removeHook(draw_);
 }
 

@@ -8,7 +8,8 @@
 //
 // A presenter is tied to a player's frame by a PresenterConnection: device events are read in
 // the Input phase (so the frame sees them) and the frame is drawn at the end of the frame, after
-// onGui has recorded the immediate-mode labels and destructions have happened.
+// onGui has recorded the immediate-mode labels and destructions have happened. Escape closes
+// the error overlay (ErrorOverlay.h) once the frame's input is set.
 
 #include "engine/player/Player.h"
 
@@ -40,6 +41,7 @@ public:
 private:
     Player& player_;
     Player::HookId input_;
+    Player::HookId overlay_; // Escape closes the error overlay
     Player::HookId draw_;
 };
 

@@ -2,6 +2,24 @@
 
 namespace lk {
 
+const EnumValue* findEnumValue(const TypeDesc& type, std::string_view name) {
+    for (const EnumValue& v : type.enumValues) {
+        if (v.name == name) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view enumValueName(const TypeDesc& type, std::int64_t value) {
+    for (const EnumValue& v : type.enumValues) {
+        if (v.value == value) {
+            return v.name;
+        }
+    }
+    return {};
+}
+
 std::string_view toString(ValueKind kind) {
     switch (kind) {
     case ValueKind::Bool:

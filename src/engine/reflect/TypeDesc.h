@@ -68,6 +68,12 @@ struct AssetRefOps {
     bool (*set)(void* ref, std::shared_ptr<Asset> asset) = nullptr;
 };
 
+// One named value of an enumeration (see LK_ENUM_NAMES in TypeOf.h).
+struct EnumValue {
+    std::string name;
+    std::int64_t value = 0;
+};
+
 struct TypeDesc {
     ValueKind kind = ValueKind::Int32;
     std::string name;
@@ -75,6 +81,7 @@ struct TypeDesc {
     void (*assign)(void* dst, const void* src) = nullptr;
 
     ValueKind enumUnderlying = ValueKind::Int32; // Enum
+    std::vector<EnumValue> enumValues;           // Enum: its named values, when it has names
     const TypeDesc& (*element)() = nullptr;      // List: resolved lazily, so types may nest
     ListOps list;                                // List
     const RecordDesc& (*record)() = nullptr;     // Record
@@ -82,6 +89,11 @@ struct TypeDesc {
     RefOps ref;                                  // ObjectRef
     AssetRefOps assetRef;                        // AssetRef
 };
+
+// The enumeration's value of that name, or none.
+const EnumValue* findEnumValue(const TypeDesc& type, std::string_view name);
+// The name of an enumeration's value, or empty when it has none.
+std::string_view enumValueName(const TypeDesc& type, std::int64_t value);
 
 // How a field is written by the text formats that have a choice of forms. The default is the
 // form every walker uses; a flag only changes the XML form (engine layer code ignores them).

@@ -33,6 +33,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Handle.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/TypeDesc.h"
 
 #include <cstring>
@@ -182,6 +183,11 @@ TypeDesc makeTypeDesc() {
     } else if constexpr (std::is_enum_v<T>) {
         d.kind = ValueKind::Enum;
         d.enumUnderlying = integerKind<std::underlying_type_t<T>>();
+        if constexpr (requires { lkEnumNames(T{}); }) {
+            for (const EnumName<T>& n : lkEnumNames(T{})) {
+                d.enumValues.push_back({n.name, static_cast<std::int64_t>(n.value)});
+            }
+        }
     } else if constexpr (std::is_integral_v<T>) {
         d.kind = integerKind<T>();
     } else if constexpr (std::is_same_v<T, float>) {
@@ -257,6 +263,8 @@ TypeDesc makeTypeDesc() {
     }
     if constexpr (requires { T::lkTypeName; }) {
         d.name = T::lkTypeName;
+    } else if constexpr (requires { lkEnumTypeName(T{}); }) {
+        d.name = lkEnumTypeName(T{});
     } else if constexpr (IsVector<T>::value) {
         d.name = "list";
     } else {

@@ -126,6 +126,17 @@ std::size_t componentCount(ValueKind kind) {
     }
 }
 
+std::string unknownEnumName(const TypeDesc& type, const std::string& name) {
+    if (type.enumValues.empty()) {
+        return fmt::format("expected an integer, found the string \"{}\" ({} values have no names)",
+                           name, type.name);
+    }
+    std::string names;
+    for (const EnumValue& v : type.enumValues) {
+        names += (names.empty() ? "" : ", ") + v.name;
+    }
+    return fmt::format("\"{}\" is not a value of {} ({})", name, type.name, names);
+}
 } // namespace
 
 bool ValueReader::check(const TypeDesc& type, const SceneJson& value, const std::string& path) {
@@ -165,6 +176,15 @@ bool ValueReader::read(const TypeDesc& type, void* dst, const SceneJson& value,
     case ValueKind::UInt64:
         return readInteger(type.kind, dst, value, path);
     case ValueKind::Enum:
+        if (value.is_string()) {
+            // A value by its name ("ScreenSpaceOverlay") as well as by its number.
+            const std::string& name = value.get_ref<const std::string&>();
+            const EnumValue* named = findEnumValue(type, name);
+            if (named == nullptr) {
+                return fail(dst, path, unknownEnumName(type, name));
+            }
+            return readInteger(type.enumUnderlying, dst, SceneJson(named->value), path);
+        }
         return readInteger(type.enumUnderlying, dst, value, path);
     case ValueKind::Float:
     case ValueKind::Double: {

@@ -15,6 +15,7 @@
 // unless it has `overrideSorting`.
 
 #include "engine/object/Handle.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 
@@ -23,6 +24,10 @@
 namespace lk {
 
 enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+LK_ENUM_NAMES(RenderMode, {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+              {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+              {"WorldSpace", RenderMode::WorldSpace})
 
 class Canvas : public Behaviour {
     LK_CLASS(Canvas, Behaviour)

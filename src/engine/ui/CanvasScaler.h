@@ -6,11 +6,15 @@
 //                        the factor blends, on a log scale, width ratio (match 0) and height
 //                        ratio (match 1) of the screen to the reference.
 
+#include "engine/reflect/EnumNames.h"
 #include "engine/scene/Behaviour.h"
 
 namespace lk {
 
 enum class ScaleMode : int { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+LK_ENUM_NAMES(ScaleMode, {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+              {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize})
 
 class CanvasScaler : public Behaviour {
     LK_CLASS(CanvasScaler, Behaviour)

@@ -1,6 +1,8 @@
 #pragma once
 // Where content sits inside a rectangle: text in a label, children in a layout.
 
+#include "engine/reflect/EnumNames.h"
+
 namespace lk {
 
 enum class TextAnchor : int {
@@ -14,6 +16,12 @@ enum class TextAnchor : int {
     LowerCenter = 7,
     LowerRight = 8,
 };
+
+LK_ENUM_NAMES(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft},
+              {"UpperCenter", TextAnchor::UpperCenter}, {"UpperRight", TextAnchor::UpperRight},
+              {"MiddleLeft", TextAnchor::MiddleLeft}, {"MiddleCenter", TextAnchor::MiddleCenter},
+              {"MiddleRight", TextAnchor::MiddleRight}, {"LowerLeft", TextAnchor::LowerLeft},
+              {"LowerCenter", TextAnchor::LowerCenter}, {"LowerRight", TextAnchor::LowerRight})
 
 // The anchor as fractions of the free space: x 0 left .. 1 right, y 0 top .. 1 bottom.
 constexpr float anchorFractionX(TextAnchor a) {

@@ -1,7 +1,7 @@
 #include "script/bridge/LuaFunction.h"
 
-#include "engine/log/Log.h"
 #include "script/bridge/LuaWatchdog.h"
+#include "script/bridge/ScriptErrors.h"
 
 #include <cstring>
 
@@ -33,7 +33,7 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
     int status = lua_pcall(L, nargs, nresults, functionIndex);
     if (status != LUA_OK) {
         const char* message = lua_tostring(L, -1);
-        lk::log::error("{}: {}", what, message ? message : "(no message)");
+        ScriptErrors::get().report(what, message ? message : "(no message)");
         lua_pop(L, 1);
         lua_remove(L, functionIndex);
         return false;
@@ -137,7 +137,7 @@ void LuaFunction::push(lua_State* L) const {
 }
 
 void LuaFunction::reportFailure(const std::string& message) {
-    lk::log::error("Lua callback failed: {}", message);
+    ScriptErrors::get().report("Lua callback failed", message);
 }
 
 } // namespace lumenkite::lua

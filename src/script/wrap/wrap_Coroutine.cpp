@@ -19,6 +19,7 @@
 #include "engine/task/Task.h"
 #include "script/bridge/LuaBinding.h"
 #include "script/bridge/LuaWatchdog.h"
+#include "script/bridge/ScriptErrors.h"
 #include "script/wrap/ScriptApi.h"
 #include "script/wrap/ScriptValues.h"
 
@@ -97,7 +98,7 @@ Step resumeOnce(const ScriptThread& script, const std::shared_ptr<bool>& failed)
     if (status != LUA_YIELD) {
         const char* message = lua_tostring(co, -1);
         luaL_traceback(co, co, message ? message : "(error object is not a string)", 0);
-        lk::log::error("Lua coroutine failed: {}", lua_tostring(co, -1));
+        lua::ScriptErrors::get().report("Lua coroutine failed", lua_tostring(co, -1));
         lua_settop(co, 0);
         return {};
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The kinds of UI events. The numbers are fixed: scene files and scripts store them.
 
+#include "engine/reflect/EnumNames.h"
+
 #include <optional>
 #include <string_view>
 
@@ -25,6 +27,16 @@ enum class EventKind : int {
     Submit = 15,
     Cancel = 16,
 };
+
+LK_ENUM_NAMES(EventKind, {"PointerEnter", EventKind::PointerEnter},
+              {"PointerExit", EventKind::PointerExit}, {"PointerDown", EventKind::PointerDown},
+              {"PointerUp", EventKind::PointerUp}, {"PointerClick", EventKind::PointerClick},
+              {"Drag", EventKind::Drag}, {"Drop", EventKind::Drop}, {"Scroll", EventKind::Scroll},
+              {"UpdateSelected", EventKind::UpdateSelected}, {"Select", EventKind::Select},
+              {"Deselect", EventKind::Deselect}, {"Move", EventKind::Move},
+              {"InitializePotentialDrag", EventKind::InitializePotentialDrag},
+              {"BeginDrag", EventKind::BeginDrag}, {"EndDrag", EventKind::EndDrag},
+              {"Submit", EventKind::Submit}, {"Cancel", EventKind::Cancel})
 inline constexpr int kEventKindCount = 17;
 
 // "PointerClick", "BeginDrag" …

@@ -5,6 +5,7 @@
 // the children need in that many rows, and flexibly as many as fit across the own width (at
 // least one). Cell sizes below zero count as zero, constraint counts below one as one.
 
+#include "engine/reflect/EnumNames.h"
 #include "engine/ui/layout/LayoutGroup.h"
 
 namespace lk {
@@ -12,6 +13,14 @@ namespace lk {
 enum class GridCorner : int { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
 enum class GridAxis : int { Horizontal = 0, Vertical = 1 };
 enum class GridConstraint : int { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+LK_ENUM_NAMES(GridCorner, {"UpperLeft", GridCorner::UpperLeft},
+              {"UpperRight", GridCorner::UpperRight}, {"LowerLeft", GridCorner::LowerLeft},
+              {"LowerRight", GridCorner::LowerRight})
+LK_ENUM_NAMES(GridAxis, {"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical})
+LK_ENUM_NAMES(GridConstraint, {"Flexible", GridConstraint::Flexible},
+              {"FixedColumnCount", GridConstraint::FixedColumnCount},
+              {"FixedRowCount", GridConstraint::FixedRowCount})
 
 class GridLayout : public LayoutGroup {
     LK_CLASS(GridLayout, LayoutGroup)

@@ -8,6 +8,7 @@
 // to a value through the handle's parent rectangle, else the fill's parent, else the slider's
 // own; a rectangle of no length maps nothing.
 
+#include "engine/reflect/EnumNames.h"
 #include "engine/scene/UIRect.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "engine/ui/widgets/UIEvent.h"
@@ -20,6 +21,11 @@ enum class SliderDirection : int {
     BottomToTop = 2,
     TopToBottom = 3
 };
+
+LK_ENUM_NAMES(SliderDirection, {"LeftToRight", SliderDirection::LeftToRight},
+              {"RightToLeft", SliderDirection::RightToLeft},
+              {"BottomToTop", SliderDirection::BottomToTop},
+              {"TopToBottom", SliderDirection::TopToBottom})
 
 class Slider : public Selectable, public InitializePotentialDragHandler, public DragHandler {
     LK_CLASS(Slider, Selectable)

@@ -2,6 +2,8 @@
 // The text rules of input fields: which characters a content type lets in, and moving over
 // UTF-8 text by whole characters.
 
+#include "engine/reflect/EnumNames.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,6 +16,11 @@ enum class ContentType : int {
     DecimalNumber = 2, // digits, one leading minus sign and one decimal point '.'
     Alphanumeric = 3,  // ASCII letters and digits
 };
+
+LK_ENUM_NAMES(ContentType, {"Standard", ContentType::Standard},
+              {"IntegerNumber", ContentType::IntegerNumber},
+              {"DecimalNumber", ContentType::DecimalNumber},
+              {"Alphanumeric", ContentType::Alphanumeric})
 
 // Whether `c` may be inserted into `text` at byte offset `caret`.
 bool acceptsCharacter(ContentType type, std::string_view text, std::size_t caret, char32_t c);
