@@ -196,7 +196,9 @@ TEST_F(ScriptTest, CallsFromTheHostAndFromInsideScriptsLeaveTheStackAsTheyFoundI
     EXPECT_EQ(error.find("stack traceback"), error.rfind("stack traceback")) << error;
     EXPECT_EQ(lua_gettop(L), base);
     EXPECT_EQ(global("n"), "4");
-    EXPECT_EQ(logs.count(lk::log::Level::Error), 2u) << logs.dump();
+    // The second 'even frame' is the same error again: counted, and logged once a second; the
+    // handler's error went back to its script.
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 1u) << logs.dump();
     for (const auto& entry : logs.entries()) {
         EXPECT_NE(entry.message.find("stack traceback"), std::string::npos) << entry.message;
     }

@@ -16,6 +16,7 @@
 namespace lk::test {
 
 enum class Mood : std::int16_t { Calm = 0, Angry = 7 };
+LK_ENUM_NAMES(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
 
 struct Waypoint {
     LK_RECORD(Waypoint)

@@ -173,6 +173,19 @@ TEST_F(SceneFileTest, ReferencesResolveForwardAndToComponentsAndDefaultsStay) {
     EXPECT_FALSE(e->isActiveAndEnabled());
 }
 
+TEST_F(SceneFileTest, EnumerationValuesReadByNameOrNumber) {
+    for (const char* value : {R"("Angry")", "7"}) {
+        SCOPED_TRACE(value);
+        std::string text = sceneText(std::string(R"([ { "id": 1, "components": [
+            { "type": "Everything", "id": 2, "fields": { "mood": )") +
+                                     value + " } } ] } ]");
+        Scene scene("S");
+        ASSERT_TRUE(readSceneText(text, "mood.scene", scene));
+        expectQuiet();
+        EXPECT_EQ(scene.root(0)->getComponent<Everything>()->mood, Mood::Angry);
+    }
+}
+
 TEST_F(SceneFileTest, TemplateStaysAsleepAndItsCopiesRemapReferences) {
     std::string text = templateText(R"([
       { "id": 1, "name": "Tower", "components": [
