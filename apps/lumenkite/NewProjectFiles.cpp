@@ -112,7 +112,10 @@ kite:GetComponent('Image').sprite = LuaMgr.LoadAsset('Sprite', 'Assets/Art/kite.
 Clicks = Clicks or 0
 label.text = 'Click the kite!'
 
-kite:GetComponent('Button').onClick:AddListener(function()
+-- A hot reload runs this file again: the old listener goes first, so a click counts once.
+local onClick = kite:GetComponent('Button').onClick
+onClick:RemoveAllListeners()
+onClick:AddListener(function()
     Clicks = Clicks + 1
     label.text = 'Clicked ' .. Clicks .. (Clicks == 1 and ' time' or ' times')
     print('kite clicked: ' .. Clicks)

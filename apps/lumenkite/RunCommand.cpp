@@ -21,6 +21,7 @@
 #include "resources/SceneAssetResolver.h"
 #include "resources/addressable/AddressableSetup.h"
 #include "resources/loaders/EditorLoader.h"
+#include "script/HotReload.h"
 #include "script/LuaMgr.h"
 #include "script/bridge/LuaWatchdog.h"
 #include "script/wrap/ScriptApi.h"
@@ -45,6 +46,7 @@ struct RunOptions {
     bool editorAssets = false;
     bool noWatchdog = false;
     bool window = false;
+    bool watch = false;
     std::string screenshot;
     std::string size;
     std::string contentUrl;
@@ -184,6 +186,10 @@ int run(RunOptions options) {
         return fail(presenter.error());
     }
     lk::PresenterConnection presentation(player, **presenter);
+    std::optional<HotReload> hotReload;
+    if (options.watch) {
+        hotReload.emplace(player, resources);
+    }
     lk::prefs::Preferences prefs(app.userDataFolder());
     player.addHook(lk::FramePhase::EndOfFrame, [&prefs] { prefs.saveIfDirty(); });
     // Scripts share the host's preferences, so one save writes every key; they are handed back
@@ -260,6 +266,9 @@ void addRunCommand(CLI::App& app) {
     cmd->add_flag("--no-watchdog", options->noWatchdog,
                   "Let script calls run as long as they take (for stepping through code in a "
                   "debugger); Ctrl-C still stops a running script");
+    cmd->add_flag("--watch", options->watch,
+                  "Reload changed Lua scripts, pictures and texts while the game runs (twice a "
+                  "second; docs/getting-started.md, \"Hot reload\")");
     cmd->add_flag("--window", options->window,
                   "Show the project in a window, with keyboard, mouse and touch input (without a "
                   "usable display the run does not start: exit status 2)");

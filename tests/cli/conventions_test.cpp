@@ -32,9 +32,10 @@ TEST(CliConventions, UsageErrorsAreOneShortLineWithStatusTwo) {
         {{"run", "--frames", std::string(400, '9')}, "is not a whole number"},
         {{"run", "--fixed-dt", "-1"}, "--fixed-dt: '-1' is not a number"},
         {{"run", "--no-such-option"}, "--no-such-option"},
-        {{"bogus"}, "unknown command 'bogus' (commands: run, edit, level, pack, table, update)"},
+        {{"bogus"},
+         "unknown command 'bogus' (commands: run, edit, new, level, pack, table, update, doc)"},
         {{"table", "bogus"}, "lumenkite table: unknown command 'bogus' (commands: build, dump)"},
-        {{}, "name a command: run, edit, level, pack, table, update"},
+        {{}, "name a command: run, edit, new, level, pack, table, update, doc"},
         {{"table", "dump", "x.bytes", "-t", "NoSuchType"}, "unknown table type \"NoSuchType\""},
         {{"pack", "--platform", "desktop"}, "device platform"},
     };

@@ -99,7 +99,8 @@ TEST_F(ScriptTest, AFailingHandlerEndsThePublicationAndTheErrorReachesThePublish
     LuaMgr::Instance()->Update();
     LuaMgr::Instance()->Update();
     EXPECT_EQ(global("count"), "4");
-    EXPECT_EQ(logs.count(lk::log::Level::Error), 2u) << logs.dump();
+    // The second frame's failure is the same error again: counted, logged once a second.
+    EXPECT_EQ(logs.count(lk::log::Level::Error), 1u) << logs.dump();
     EXPECT_TRUE(logs.contains(lk::log::Level::Error, "handler broke")) << logs.dump();
 }
 

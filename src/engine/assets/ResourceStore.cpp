@@ -1,6 +1,8 @@
 #include "engine/assets/ResourceStore.h"
 
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
 
@@ -238,6 +240,41 @@ std::shared_ptr<Asset> ResourceStore::resolve(const std::string& path, const Rec
 
 bool ResourceStore::isCached(std::string_view assetPath) const {
     return state_->cached(assetPath) != nullptr;
+}
+
+std::vector<std::string> ResourceStore::reload(const std::vector<std::string>& assetPaths) {
+    std::vector<std::string> reloaded;
+    bool rescan = false; // a new file needs its names
+    for (const std::string& path : assetPaths) {
+        auto it = state_->cache.find(path);
+        if (it == state_->cache.end()) {
+            rescan = true;
+            continue;
+        }
+        std::shared_ptr<Asset> old = it->second;
+        state_->cache.erase(it);
+        std::shared_ptr<Asset> fresh = state_->loadPath(path);
+        if (!fresh) {
+            state_->cache.emplace(path, old); // unreadable now: keep what was there
+            continue;
+        }
+        auto* oldText = dynamic_cast<TextAsset*>(old.get());
+        auto* freshText = dynamic_cast<TextAsset*>(fresh.get());
+        auto* oldSprite = dynamic_cast<Sprite*>(old.get());
+        auto* freshSprite = dynamic_cast<Sprite*>(fresh.get());
+        if (oldText != nullptr && freshText != nullptr) {
+            oldText->replaceBytes(freshText->bytes());
+            state_->cache[path] = old;
+        } else if (oldSprite != nullptr && freshSprite != nullptr) {
+            oldSprite->replaceContent(*freshSprite);
+            state_->cache[path] = old;
+        }
+        reloaded.push_back(path);
+    }
+    if (rescan) {
+        state_->scan();
+    }
+    return reloaded;
 }
 
 } // namespace lk

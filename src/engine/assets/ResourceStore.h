@@ -70,6 +70,11 @@ public:
 
     bool isCached(std::string_view assetPath) const;
 
+    // The files at these asset paths changed on disk (hot reload): cached texts and pictures
+    // take the new content in place, so every holder sees it; other cached assets are read
+    // again on their next load. New files get their names. Returns the paths that were cached.
+    std::vector<std::string> reload(const std::vector<std::string>& assetPaths);
+
 private:
     struct State;
     std::shared_ptr<State> state_;

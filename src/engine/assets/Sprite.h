@@ -40,6 +40,14 @@ public:
     // The picture the rectangle is taken from; null once released.
     const std::shared_ptr<const Picture>& picture() const { return picture_; }
 
+    // The picture file changed on disk (hot reload): every image showing this sprite shows the
+    // new picture from the next frame.
+    void replaceContent(const Sprite& fresh) {
+        picture_ = fresh.picture_;
+        rect_ = fresh.rect_;
+        pivot_ = fresh.pivot_;
+    }
+
     // The rectangle's RGBA8 pixels, rows from top to bottom.
     std::vector<std::uint8_t> pixels() const;
     // One pixel of the rectangle (RGBA); {0, 0, 0, 0} outside it.

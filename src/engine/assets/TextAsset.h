@@ -20,6 +20,8 @@ public:
     // The file as text: the bytes without a leading UTF-8 byte order mark (which the script
     // compiler and the JSON readers would take for content).
     std::string_view text() const;
+    // The file changed on disk (hot reload): everyone holding this asset reads the new bytes.
+    void replaceBytes(std::string bytes) { bytes_ = std::move(bytes); }
 
 protected:
     void releaseContent() override;
