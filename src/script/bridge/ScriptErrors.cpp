@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/present/ErrorOverlay.h"
+#include "script/bridge/LuaWatchdog.h"
 
 #include <chrono>
 #include <regex>
@@ -102,6 +103,12 @@ double ScriptErrors::now() const {
 }
 
 void ScriptErrors::report(std::string_view what, std::string_view text) {
+    if (scriptStopRequested()) {
+        // The host was asked to stop (SIGINT, SIGTERM) and the watchdog ended a script that was
+        // running: logged, but the user's stop is not counted as the game's failure.
+        lk::log::error("{}: {}", what, text);
+        return;
+    }
     ++count_;
     ScriptFailure failure = parseScriptFailure(text);
     if (!first_) {
