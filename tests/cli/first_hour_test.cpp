@@ -153,9 +153,11 @@ TEST_F(FirstHourTest, ScriptFailuresEndTheRunWithStatusOneAndASummary) {
 
 TEST_F(FirstHourTest, AnInterruptedRunAfterScriptErrorsExitsWithStatusOne) {
     writeEntryScript("function Update()\n  error('boom')\nend\n");
-    // On the real clock until SIGINT; the run stops at the end of that frame.
+    // On the real clock until one SIGINT (--foreground: to the program alone, as Ctrl-C would
+    // be once); the run stops at the end of that frame.
     Ran ran = collected(lk::test::runProgram(
-        "/usr/bin/timeout", {"--preserve-status", "-s", "INT", "5", LK_LUMENKITE, "run"}, {},
+        "/usr/bin/timeout",
+        {"--foreground", "--preserve-status", "-s", "INT", "5", LK_LUMENKITE, "run"}, {},
         project.string()));
     EXPECT_EQ(ran.status, 1) << ran.output;
     EXPECT_TRUE(std::regex_match(
