@@ -31,9 +31,11 @@ Ran collected(lk::test::CommandResult r) {
     return out;
 }
 
-// `lumenkite ARGS` in `folder`.
-Ran lumenkite(const fs::path& folder, std::vector<std::string> args) {
-    return collected(lk::test::runLumenkite(args, {}, folder.string()));
+// `lumenkite ARGS` in `folder`, with per-user data (preferences, analytics queue) in `data`, so
+// runs of the demo here never share files with the demo tests running beside them.
+Ran runIn(const fs::path& folder, std::vector<std::string> args, const fs::path& data) {
+    return collected(
+        lk::test::runLumenkite(args, {{"XDG_DATA_HOME", data.string()}}, folder.string()));
 }
 
 class FirstHourTest : public ::testing::Test {
@@ -41,6 +43,10 @@ protected:
     FirstHourTest() : project(temp.path() / "mygame") {
         Ran made = lumenkite(temp.path(), {"new", "mygame", "--name", "Kite Game"});
         EXPECT_EQ(made.status, 0) << made.output;
+    }
+
+    Ran lumenkite(const fs::path& folder, std::vector<std::string> args) {
+        return runIn(folder, std::move(args), temp.path() / "data");
     }
 
     void writeEntryScript(const std::string& text) {
