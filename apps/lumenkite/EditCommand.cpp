@@ -1,6 +1,7 @@
 #include "EditCommand.h"
 
 #include "CliConventions.h"
+#include "ProjectLocator.h"
 #include "HostFrames.h"
 #include "core/SystemClasses.h"
 #include "editor/MapDataEdit.h"
@@ -46,22 +47,10 @@ int fail(const std::string& message) {
     return cli::report("edit", message, cli::CannotStart);
 }
 
-// The project a command works on when none is named: the one the current folder lies in (the
-// nearest folder at or above it that holds ProjectSettings/project.json), else the demo.
+// The project a command works on when none is named (ProjectLocator): the one the current
+// folder lies in, else the demo.
 stdfs::path projectToEdit(const std::string& given) {
-    if (!given.empty()) {
-        return given;
-    }
-    std::error_code ec;
-    for (stdfs::path p = stdfs::current_path(ec); !ec && !p.empty(); p = p.parent_path()) {
-        if (stdfs::is_regular_file(p / "ProjectSettings" / "project.json", ec)) {
-            return p;
-        }
-        if (p == p.root_path()) {
-            break;
-        }
-    }
-    return LK_DEMO_PROJECT;
+    return locateProject(given);
 }
 
 int edit(EditOptions options) {
