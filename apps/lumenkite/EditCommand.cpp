@@ -1,8 +1,8 @@
 #include "EditCommand.h"
 
 #include "CliConventions.h"
-#include "ProjectLocator.h"
 #include "HostFrames.h"
+#include "ProjectLocator.h"
 #include "core/SystemClasses.h"
 #include "editor/MapDataEdit.h"
 #include "engine/app/Application.h"
