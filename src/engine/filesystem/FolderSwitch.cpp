@@ -185,6 +185,9 @@ Result<void> FolderSwitch::openStaging() {
     if (auto locked = lock(); !locked) {
         return locked;
     }
+    // A run killed while writing the switch mark leaves the mark's temporary file beside the
+    // folder; its writer is dead, so it goes.
+    removeStaleTempFiles(live_.parent_path());
     // A decided switch left by a crash is finished first, so the copy starts from the newest set.
     if (present(mark_)) {
         if (auto recovered = recover(); !recovered) {

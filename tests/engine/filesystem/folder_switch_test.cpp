@@ -70,6 +70,7 @@ TEST(FolderSwitch, OneStagerAtATimeAndAnUnfinishedCopyIsReused) {
         writeAll(first.staging(), {{"a.bundle", "new a"}});
         // What a writer killed half-way through leaves (no process has so high an id).
         writeAll(first.staging(), {{".Version.xml.999999-1.tmp", "half"}});
+        writeAll(temp.path(), {{"..Android.switch.999999-2.tmp", "half"}});
     } // a run that ended without switching
     fs::FolderSwitch again(live);
     ASSERT_TRUE(again.openStaging());
@@ -77,6 +78,8 @@ TEST(FolderSwitch, OneStagerAtATimeAndAnUnfinishedCopyIsReused) {
     EXPECT_EQ(fs::readFile(again.staging() / "a.bundle").valueOr(""), "new a");
     EXPECT_FALSE(stdfs::exists(again.staging() / ".Version.xml.999999-1.tmp"))
         << "a dead writer's temporary file is not carried into the next set";
+    EXPECT_FALSE(stdfs::exists(temp.path() / "..Android.switch.999999-2.tmp"))
+        << "nor is a half-written switch mark left beside the folder";
     ASSERT_TRUE(again.discardStaging());
     EXPECT_FALSE(stdfs::exists(again.staging()));
     EXPECT_EQ(contentOf(live), kOld);
