@@ -35,7 +35,7 @@ std::string textPath(int i) {
 struct Project {
     fs::path folder = fs::temp_directory_path() / "lk_addressable_bench";
     std::unique_ptr<lk::app::Application> app;
-    std::unique_ptr<lk::addressable::Addressables> system;
+    std::unique_ptr<lk::addressable::AddressableSystem> system;
     lumenkite::ABLoader bundles;
     lumenkite::AddressableLoader addressable;
 
@@ -60,8 +60,8 @@ struct Project {
         if (!report) {
             throw std::runtime_error(report.error());
         }
-        system = lumenkite::makeAddressables(*app, "");
-        lk::addressable::Addressables::setCurrent(system.get());
+        system = lumenkite::makeAddressableSystem(*app, "");
+        lk::addressable::AddressableSystem::setCurrent(system.get());
         bundles.Init();
         addressable.Init(); // without a running player the catalog is read at once
         if (!addressable.IsInit()) {

@@ -215,7 +215,7 @@ void addPackCommand(CLI::App& app) {
                   "Also build the addressable catalog (for `run --loader addressable`): the "
                   "catalog and the local bundles in StreamingAssets/aa/<Platform>/; with "
                   "--server-dir its remote copy and catalog.hash beside the bundles there "
-                  "(docs/addressables.md)");
+                  "(docs/addressable-assets.md)");
     cmd->callback([options] { throw CLI::RuntimeError(runPack(*options)); });
 }
 

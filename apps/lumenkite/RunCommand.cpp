@@ -158,9 +158,9 @@ int run(RunOptions options) {
     lk::ResourceStore::setCurrent(&resources);
     SceneAssetResolver sceneAssets; // outlives the player, which owns the scene sources
     // The addressable back-end's system: it reads nothing until the back-end initialises it.
-    std::unique_ptr<lk::addressable::Addressables> addressables =
-        makeAddressables(app, ContentServer::Address.value_or(""));
-    lk::addressable::Addressables::setCurrent(addressables.get());
+    std::unique_ptr<lk::addressable::AddressableSystem> addressableSystem =
+        makeAddressableSystem(app, ContentServer::Address.value_or(""));
+    lk::addressable::AddressableSystem::setCurrent(addressableSystem.get());
     installAddressableLoader();
 
     std::unique_ptr<lk::Clock> clock;

@@ -1,6 +1,6 @@
 #include "update/AssetUpdater.h"
 
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -50,7 +50,7 @@ lk::Task AssetUpdater::BeginCheck() {
     } else {
         mAssetKeys.emplace();
     }
-    lka::Addressables& system = lka::Addressables::get();
+    lka::AddressableSystem& system = lka::AddressableSystem::get();
     lka::OperationHandle init = system.initialize();
     co_await done(init);
     if (failed(init, ErrorCode::initializeFailed, "the initialisation")) {
@@ -101,8 +101,8 @@ void AssetUpdater::DownloadUpdate(std::function<void(float)> callback) {
 }
 
 lk::Task AssetUpdater::BeginDownload() {
-    lka::OperationHandle download =
-        lka::Addressables::get().downloadDependencies(*mAssetKeys, lka::MergeMode::Union, false);
+    lka::OperationHandle download = lka::AddressableSystem::get().downloadDependencies(
+        *mAssetKeys, lka::MergeMode::Union, false);
     if (download.isDone()) {
         co_return;
     }

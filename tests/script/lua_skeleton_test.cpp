@@ -1,7 +1,7 @@
 // Skeletons as scripts reach them: the UI graphic, queued animations, events and skins.
 
 #include "engine/skeletal/SkeletonFixture.h"
-#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/skeletal/SkeletonUIGraphic.h"
 #include "support/ScriptUiFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@ namespace {
 
 using test::ScriptUiTest;
 
-TEST_F(ScriptUiTest, SkeletonGraphicsPlayQueueAndSendEventsToScripts) {
+TEST_F(ScriptUiTest, SkeletonUIGraphicsPlayQueueAndSendEventsToScripts) {
     lk::SceneObject* o = lk::SceneObject::create("Hero", true);
-    auto* graphic = o->addComponent<lk::SkeletonGraphic>();
+    auto* graphic = o->addComponent<lk::SkeletonUIGraphic>();
     graphic->skeletonData = lk::test::armSkeleton();
     host("");
     ASSERT_EQ(run(R"(
         heard = {}
-        local g = lk.SceneObject.Find('Hero'):GetComponent('SkeletonGraphic')
+        local g = lk.SceneObject.Find('Hero'):GetComponent('SkeletonUIGraphic')
         local state = g.state
         state:OnEvent(function(entry, name, i) heard[#heard + 1] = entry.animationName .. ':' .. name .. ':' .. i end)
         first = state:SetAnimation(0, 'raise', false)
@@ -31,10 +31,11 @@ TEST_F(ScriptUiTest, SkeletonGraphicsPlayQueueAndSendEventsToScripts) {
     EXPECT_EQ(global("skinned"), "true false big");
     EXPECT_EQ(global("unknown"), "true");
     player.run(2); // 0.5 s frames: raise ends, rest follows with a fade
-    ASSERT_EQ(run("r = table.concat(heard, ',') now = g_now or "
-                  "lk.SceneObject.Find('Hero'):GetComponent('SkeletonGraphic').state:GetCurrent(0)."
-                  "animationName mix = queued.mixDuration"),
-              "");
+    ASSERT_EQ(
+        run("r = table.concat(heard, ',') now = g_now or "
+            "lk.SceneObject.Find('Hero'):GetComponent('SkeletonUIGraphic').state:GetCurrent(0)."
+            "animationName mix = queued.mixDuration"),
+        "");
     EXPECT_EQ(global("r"), "raise:lift:1,raise:top:2");
     EXPECT_EQ(global("now"), "rest");
     EXPECT_EQ(global("mix"), "0.25");

@@ -3,7 +3,7 @@
 
 #include "common/NginxServer.h"
 #include "common/TempFolder.h"
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
@@ -95,8 +95,8 @@ protected:
     // A new run of the application: a new system on the same folders.
     void startRun() {
         system.reset();
-        system = makeAddressables(app, server->url(""));
-        lk::addressable::Addressables::setCurrent(system.get());
+        system = makeAddressableSystem(app, server->url(""));
+        lk::addressable::AddressableSystem::setCurrent(system.get());
     }
     // Runs frames until `done` holds (at most `limit`); gives the frames run.
     int framesUntil(const std::function<bool()>& done, int limit = 100) {
@@ -147,7 +147,7 @@ protected:
                              [](const char*) -> const char* { return nullptr; }};
     std::optional<NginxServer> server;
     lk::Player player{std::make_unique<lk::SimulatedClock>(0.1)};
-    std::unique_ptr<lk::addressable::Addressables> system;
+    std::unique_ptr<lk::addressable::AddressableSystem> system;
     std::string installedCatalog;
 };
 
@@ -187,7 +187,7 @@ TEST_F(AssetUpdaterTest, VersionTwoDownloadsExactlyTheChangedBundlesAndTheNextRu
     EXPECT_EQ(load(kB), "b version 2");
     EXPECT_EQ(load(kC), "c version 1");
     EXPECT_TRUE(logs.contains(lk::log::Level::Info,
-                              (user.path() / "Addressables/catalogs/Android.json").string()))
+                              (user.path() / "addressable/catalogs/Android.json").string()))
         << logs.dump();
     EXPECT_EQ(check().bytes, 0); // up to date
 }
@@ -211,7 +211,7 @@ TEST_F(AssetUpdaterTest, ACorruptedDownloadIsRefusedAndTheCachedVersionKept) {
     EXPECT_EQ(check().bytes, static_cast<std::int64_t>(v2[bundle("a")]));
     download();
     EXPECT_TRUE(logs.contains(lk::log::Level::Error, "does not match the catalog")) << logs.dump();
-    const fs::path cached = user.path() / "Addressables/Cache" / bundle("a");
+    const fs::path cached = user.path() / "addressable/Cache" / bundle("a");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(cached)) {
         files.push_back(entry.path().filename().string());

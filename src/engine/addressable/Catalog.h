@@ -1,6 +1,6 @@
 #pragma once
 // Content catalogs: which keys (asset paths, bundle names) lead to which resource locations.
-// The format is documented in docs/addressables.md:
+// The format is documented in docs/addressable-assets.md:
 //
 //   {"format": "lumenkite-catalog", "version": 1, "id": "Android",
 //    "remoteCatalog": "{ContentServer}/aa/Android/catalog.json",

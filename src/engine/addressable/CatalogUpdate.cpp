@@ -1,7 +1,7 @@
 // The content-update operations of the addressable system: catalog checks and updates against
 // the content server, and the download of remote bundles into the cache.
 
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
 #include "engine/text/Md5.h"
@@ -108,7 +108,7 @@ public:
                 return;
             }
             if (done.status() != OperationStatus::Succeeded) {
-                log::error("Addressables: {}", done.failure());
+                log::error("AddressableSystem: {}", done.failure());
                 self->failures_ += (self->failures_.empty() ? "" : "\n") + done.failure();
             }
             self->finishedBytes_ += self->downloads_[self->index_]->size;
@@ -141,7 +141,7 @@ private:
 
 } // namespace
 
-void Addressables::track(OperationHandle handle, bool autoRelease) {
+void AddressableSystem::track(OperationHandle handle, bool autoRelease) {
     if (autoRelease) {
         // After the completion handlers the caller added in the same call.
         handle.operation()->whenDone([](Operation& done) {
@@ -150,7 +150,7 @@ void Addressables::track(OperationHandle handle, bool autoRelease) {
     }
 }
 
-OperationHandle Addressables::checkForCatalogUpdates(bool autoReleaseHandle) {
+OperationHandle AddressableSystem::checkForCatalogUpdates(bool autoReleaseHandle) {
     std::vector<std::shared_ptr<WebRequest>> requests;
     std::vector<std::shared_ptr<ResourceLocator>> remote;
     for (const auto& locator : locators_) {
@@ -192,7 +192,8 @@ OperationHandle Addressables::checkForCatalogUpdates(bool autoReleaseHandle) {
     return handle;
 }
 
-OperationHandle Addressables::updateCatalogs(std::vector<std::string> ids, bool autoReleaseHandle) {
+OperationHandle AddressableSystem::updateCatalogs(std::vector<std::string> ids,
+                                                  bool autoReleaseHandle) {
     if (ids.empty()) {
         for (const auto& [id, hash] : pendingCatalogHashes_) {
             ids.push_back(id);
@@ -253,7 +254,7 @@ OperationHandle Addressables::updateCatalogs(std::vector<std::string> ids, bool 
                 addResourceLocator(locator);
                 pendingCatalogHashes_.erase(id);
                 updated.push_back(id);
-                log::info("Addressables: catalog \"{}\" updated from {}", id, request.url());
+                log::info("AddressableSystem: catalog \"{}\" updated from {}", id, request.url());
             }
             if (failures.empty()) {
                 self.complete(updated, true);
@@ -268,7 +269,8 @@ OperationHandle Addressables::updateCatalogs(std::vector<std::string> ids, bool 
     return handle;
 }
 
-std::vector<LocationPtr> Addressables::downloadsFor(const std::vector<std::string>& keys) const {
+std::vector<LocationPtr>
+AddressableSystem::downloadsFor(const std::vector<std::string>& keys) const {
     std::vector<LocationPtr> downloads;
     std::set<std::string> seen;
     std::function<void(const LocationPtr&)> visit = [&](const LocationPtr& location) {
@@ -292,7 +294,7 @@ std::vector<LocationPtr> Addressables::downloadsFor(const std::vector<std::strin
     return downloads;
 }
 
-OperationHandle Addressables::getDownloadSize(const std::vector<std::string>& keys) {
+OperationHandle AddressableSystem::getDownloadSize(const std::vector<std::string>& keys) {
     std::int64_t bytes = 0;
     for (const LocationPtr& location : downloadsFor(keys)) {
         bytes += static_cast<std::int64_t>(location->size);
@@ -300,8 +302,9 @@ OperationHandle Addressables::getDownloadSize(const std::vector<std::string>& ke
     return completedOperation("download size", bytes, true, {});
 }
 
-OperationHandle Addressables::downloadDependencies(const std::vector<std::string>& keys,
-                                                   MergeMode /*mode*/, bool autoReleaseHandle) {
+OperationHandle AddressableSystem::downloadDependencies(const std::vector<std::string>& keys,
+                                                        MergeMode /*mode*/,
+                                                        bool autoReleaseHandle) {
     auto op = std::make_shared<DownloadOperation>(cache_, downloadsFor(keys));
     op->acquire();
     OperationHandle handle(op);

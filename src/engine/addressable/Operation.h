@@ -11,7 +11,7 @@
 // inside the call that adds it.
 //
 // Handles are values, like the handles of the engine's objects: copying one takes no reference.
-// The system gives out one reference with every handle it returns; Addressables::release gives
+// The system gives out one reference with every handle it returns; AddressableSystem::release gives
 // it back, and the operation releases what it holds once no reference is left. A released
 // operation's old handles read as invalid (the operation's version moves on).
 

@@ -9,11 +9,11 @@
 
 namespace lk::addressable {
 
-class Addressables;
+class AddressableSystem;
 
 class ProviderOperation final : public Operation {
 public:
-    ProviderOperation(Addressables& system, std::shared_ptr<const ResourceLocation> location,
+    ProviderOperation(AddressableSystem& system, std::shared_ptr<const ResourceLocation> location,
                       AssetType type, std::string cacheKey);
 
     // Provides the dependencies, then calls the provider.
@@ -35,7 +35,7 @@ protected:
 private:
     void provide();
 
-    Addressables* system_;
+    AddressableSystem* system_;
     std::shared_ptr<const ResourceLocation> location_;
     AssetType type_;
     std::string cacheKey_;

@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/UIRect.h"
 #include "engine/skeletal/Skeleton.h"
-#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/skeletal/SkeletonUIGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
@@ -237,7 +237,7 @@ void DrawListBuilder::addGraphic(const Graphic& graphic, const Camera* camera, D
         return;
     }
 
-    if (const auto* skeletal = dynamic_cast<const SkeletonGraphic*>(&graphic)) {
+    if (const auto* skeletal = dynamic_cast<const SkeletonUIGraphic*>(&graphic)) {
         if (const Skeleton* skeleton = skeletal->skeleton()) {
             Color c = graphic.color();
             skeletons_.append(

@@ -16,7 +16,7 @@ namespace lk {
 
 class Skeleton;
 class Camera;
-class SkeletonGraphic;
+class SkeletonUIGraphic;
 
 class SkeletonDraw {
 public:

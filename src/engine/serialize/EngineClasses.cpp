@@ -12,7 +12,7 @@
 #include "engine/scene/UIRect.h"
 #include "engine/skeletal/SkeletonAnimation.h"
 #include "engine/skeletal/SkeletonData.h"
-#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/skeletal/SkeletonUIGraphic.h"
 #include "engine/ui/UiClasses.h"
 
 namespace lk {
@@ -30,7 +30,7 @@ void registerEngineClasses() {
     registerUiClasses(registry);
     registry.add<SkeletonData>();
     registry.add<SkeletonAnimation>();
-    registry.add<SkeletonGraphic>();
+    registry.add<SkeletonUIGraphic>();
     registry.add<Animation>();
 }
 

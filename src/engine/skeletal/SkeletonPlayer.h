@@ -2,7 +2,7 @@
 // What a skeleton component keeps for the data it shows: the animation state that plays it and
 // the posed skeleton, both following the component's `skeletonData` field (a change of data,
 // from a file, a copy or code, gives a new skeleton and cleared tracks the next time either is
-// asked for). SkeletonAnimation (in the world) and SkeletonGraphic (on a canvas) share it.
+// asked for). SkeletonAnimation (in the world) and SkeletonUIGraphic (on a canvas) share it.
 
 #include "engine/skeletal/AnimationState.h"
 #include "engine/skeletal/Skeleton.h"

@@ -10,7 +10,7 @@ namespace lumenkite {
 namespace lka = lk::addressable;
 
 void SyncAddressables::Init() {
-    lka::OperationHandle handle = lka::Addressables::get().initialize();
+    lka::OperationHandle handle = lka::AddressableSystem::get().initialize();
     handle.onCompleted([handle](lka::Operation&) { InitDone(handle); });
 }
 
@@ -23,7 +23,7 @@ lk::SceneObject* SyncAddressables::Instantiate(const std::string& key, lk::Trans
     if (!Ready()) {
         throw std::runtime_error("Whoa there friend!  We haven't init'd yet!");
     }
-    lka::OperationHandle handle = lka::Addressables::get().instantiate(
+    lka::OperationHandle handle = lka::AddressableSystem::get().instantiate(
         key, parent ? parent->sceneObject() : nullptr, instantiateInWorldSpace);
     if (!handle.isDone()) {
         throw std::runtime_error("Sync Instantiate failed to finish! " + key);

@@ -2,7 +2,7 @@
 // A synchronous instantiation through the addressable system, for content served by the
 // synchronous providers. Ready once the system's initialisation (started by Init) has completed.
 
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 
 #include <string>
 

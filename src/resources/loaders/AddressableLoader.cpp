@@ -15,8 +15,8 @@ std::string failureTail(const lka::OperationHandle& handle) {
 
 } // namespace
 
-lka::Addressables& AddressableLoader::system() {
-    return lka::Addressables::get();
+lka::AddressableSystem& AddressableLoader::system() {
+    return lka::AddressableSystem::get();
 }
 
 void AddressableLoader::Init() {
@@ -90,7 +90,7 @@ void AddressableLoader::DestoryInstance(lk::SceneObject* obj) {
 }
 
 std::string AddressableLoader::LookupRule(const std::string& assetPath) const {
-    lka::Addressables* current = lka::Addressables::current();
+    lka::AddressableSystem* current = lka::AddressableSystem::current();
     std::string rule =
         "the addressable back-end looks the key '" + assetPath + "' up in " +
         (current ? current->settings().packagedCatalog.string() + " (or its downloaded update)"

@@ -1,6 +1,6 @@
 #pragma once
 // The back-end that serves assets through the addressable asset system
-// (engine/addressable/Addressables.h), with each asset's path as its key.
+// (engine/addressable/AddressableSystem.h), with each asset's path as its key.
 //
 // The synchronous operations succeed only when the system completes them inside the call,
 // which it does for content in local bundles served by SyncBundleProvider and
@@ -8,7 +8,7 @@
 // asynchronous ones hear from the system's completion events. Loaded assets stay with the
 // system: nothing here releases them.
 
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 #include "resources/IResLoader.h"
 
 #include <cstdint>
@@ -46,7 +46,7 @@ public:
     std::string LookupRule(const std::string& assetPath) const override;
 
 private:
-    static lk::addressable::Addressables& system();
+    static lk::addressable::AddressableSystem& system();
 };
 
 } // namespace lumenkite

@@ -39,7 +39,8 @@ struct BuiltBundle {
     std::uintmax_t size = 0; // the archive's size in bytes
     std::size_t assetCount = 0;
     std::uintmax_t contentBytes = 0; // the packed files' size
-    bool remote = false; // served by the content server (the layout's "remote", addressables)
+    bool remote =
+        false; // served by the content server (the layout's "remote", addressable catalogs)
 };
 
 struct BuildResult {

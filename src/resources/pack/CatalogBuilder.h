@@ -1,6 +1,6 @@
 #pragma once
-// The addressable catalog of a build (docs/addressables.md): one location per bundle and one per
-// asset, keyed by bundle file name and asset path, served by SyncBundleProvider and
+// The addressable catalog of a build (docs/addressable-assets.md): one location per bundle and one
+// per asset, keyed by bundle file name and asset path, served by SyncBundleProvider and
 // SyncBundledAssetProvider. An asset depends on its own bundle first, then on the bundles that
 // bundle depends on.
 //

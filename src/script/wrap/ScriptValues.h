@@ -49,7 +49,7 @@ struct ScriptEvent {
 };
 
 // The animation state of a skeletal graphic (skeleton.state).
-// The owner is a SkeletonAnimation or a SkeletonGraphic.
+// The owner is a SkeletonAnimation or a SkeletonUIGraphic.
 struct ScriptSkeletonState {
     lk::Handle<lk::Behaviour> owner;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/skeletal/SkeletonAnimation.h"
-#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/skeletal/SkeletonUIGraphic.h"
 #include "engine/ui/Graphic.h"
 #include "script/bridge/LuaBinding.h"
 #include "script/wrap/ScriptApi.h"
@@ -37,7 +37,7 @@ lk::AnimationState& skeletonState(const ScriptSkeletonState& s) {
     if (auto* world = dynamic_cast<lk::SkeletonAnimation*>(owner)) {
         return world->state();
     }
-    if (auto* ui = dynamic_cast<lk::SkeletonGraphic*>(owner)) {
+    if (auto* ui = dynamic_cast<lk::SkeletonUIGraphic*>(owner)) {
         return ui->state();
     }
     throw std::invalid_argument("lk.SkeletonState: its skeleton is destroyed");
@@ -192,14 +192,14 @@ void bindEngineAnimation(lua_State* L) {
         });
 
     // The skeleton as a UI graphic on a canvas.
-    lua::ClassBinder<lk::SkeletonGraphic>(L, "lk.SkeletonGraphic")
+    lua::ClassBinder<lk::SkeletonUIGraphic>(L, "lk.SkeletonUIGraphic")
         .base<lk::Graphic>()
-        .field("animationName", &lk::SkeletonGraphic::animationName)
-        .field("loop", &lk::SkeletonGraphic::loop)
-        .field("timeScale", &lk::SkeletonGraphic::timeScale)
-        .getter("skin", [](const lk::SkeletonGraphic& a) { return a.skin; })
-        .method("SetSkin", &lk::SkeletonGraphic::setSkin)
-        .getter("state", [](lk::SkeletonGraphic& a) {
+        .field("animationName", &lk::SkeletonUIGraphic::animationName)
+        .field("loop", &lk::SkeletonUIGraphic::loop)
+        .field("timeScale", &lk::SkeletonUIGraphic::timeScale)
+        .getter("skin", [](const lk::SkeletonUIGraphic& a) { return a.skin; })
+        .method("SetSkin", &lk::SkeletonUIGraphic::setSkin)
+        .getter("state", [](lk::SkeletonUIGraphic& a) {
             return ScriptSkeletonState{lk::Handle<lk::Behaviour>(&a)};
         });
 }

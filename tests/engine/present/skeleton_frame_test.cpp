@@ -4,7 +4,7 @@
 
 #include "OffscreenFixture.h"
 #include "engine/skeletal/SkeletonAnimation.h"
-#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/skeletal/SkeletonUIGraphic.h"
 #include "skeletal/SkeletonFixture.h"
 
 #include <cstdlib>
@@ -53,7 +53,7 @@ TEST_F(SkeletonFrameTest, TheUiGraphicDrawsOnItsCanvasTintedByItsColour) {
     open();
     Canvas* canvas = overlayCanvas();
     SceneObject* e = element(*canvas->sceneObject(), "Skeleton", {-50, 0}, {10, 10});
-    auto* graphic = e->addComponent<SkeletonGraphic>();
+    auto* graphic = e->addComponent<SkeletonUIGraphic>();
     graphic->skeletonData = armSkeleton();
     graphic->setColor({1, 1, 1, 1});
     frames(1);

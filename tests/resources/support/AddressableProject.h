@@ -3,7 +3,7 @@
 // addressable system set up as the host does: a table, a script and an object template in three
 // local bundles ("tables", "scripts", "prefabs").
 
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(report) << report.error();
         startSystem();
     }
-    void TearDown() override { lk::addressable::Addressables::setCurrent(nullptr); }
+    void TearDown() override { lk::addressable::AddressableSystem::setCurrent(nullptr); }
 
     void write(const std::string& relative, const std::string& text) {
         ASSERT_TRUE(lk::fs::writeFileAtomic(project.path() / relative, text));
@@ -63,8 +63,8 @@ protected:
         startSystem();
     }
     void startSystem() {
-        system = makeAddressables(running.app(), contentServer);
-        lk::addressable::Addressables::setCurrent(system.get());
+        system = makeAddressableSystem(running.app(), contentServer);
+        lk::addressable::AddressableSystem::setCurrent(system.get());
     }
     void frames(int n) { player.run(n); }
 
@@ -74,7 +74,7 @@ protected:
     RunningApp running{project.path(), lk::app::Platform::Android, user.path()};
     std::string contentServer;
     lk::Player player{std::make_unique<lk::SimulatedClock>(0.1)};
-    std::unique_ptr<lk::addressable::Addressables> system;
+    std::unique_ptr<lk::addressable::AddressableSystem> system;
 };
 
 } // namespace lumenkite::test

@@ -723,15 +723,15 @@ local SkeletonAnimation = {}
 ---@return boolean false for a skin the skeleton lacks
 function SkeletonAnimation:SetSkin(name) end
 
----@class lk.SkeletonGraphic: lk.Graphic A skeleton drawn on a canvas
+---@class lk.SkeletonUIGraphic: lk.Graphic A skeleton drawn on a canvas
 ---@field animationName string
 ---@field loop boolean
 ---@field timeScale number
 ---@field skin string
 ---@field state lk.SkeletonState
-local SkeletonGraphic = {}
+local SkeletonUIGraphic = {}
 ---@return boolean
-function SkeletonGraphic:SetSkin(name) end
+function SkeletonUIGraphic:SetSkin(name) end
 
 ---@class lk.SkeletonState
 ---@field trackCount integer
@@ -1220,7 +1220,7 @@ function Tweens.Evaluate(ease, time, duration) end
 ---@field EventTrigger lk.EventTrigger
 ---@field ExecuteEvents lk.ExecuteEvents
 ---@field SkeletonAnimation lk.SkeletonAnimation
----@field SkeletonGraphic lk.SkeletonGraphic
+---@field SkeletonUIGraphic lk.SkeletonUIGraphic
 ---@field SkeletonState lk.SkeletonState
 ---@field TrackEntry lk.TrackEntry
 ---@field Tween lk.Tween
@@ -1327,7 +1327,7 @@ function LuaMgr.DropdownValueChanged(dropdown, callBack) end
 ---@return any
 function LuaMgr:GetTableRecordByKey(fileName, id, key) end
 
----Addressable content update (docs/addressables.md). The check's code is 0 (none) on success,
+---Addressable content update (docs/addressable-assets.md). The check's code is 0 (none) on success,
 ---else the step that failed: 1 initialisation, 2 catalog check, 3 catalog update, 4 download size.
 ---@class AssetUpdater
 AssetUpdater = {}

@@ -1,10 +1,10 @@
 #pragma once
 // The addressable asset system: assets found by key through content catalogs and provided from
-// local or remote bundles, with reference counting. docs/addressables.md describes the catalog,
-// the folders and the update of content from a content server.
+// local or remote bundles, with reference counting. docs/addressable-assets.md describes the
+// catalog, the folders and the update of content from a content server.
 //
-//   Addressables system(settings);            // one per running application
-//   Addressables::setCurrent(&system);
+//   AddressableSystem system(settings);            // one per running application
+//   AddressableSystem::setCurrent(&system);
 //   system.initialize();                      // reads the catalog (done on a later frame)
 //   OperationHandle h = system.loadAsset("Assets/LuaScripts/MainLogic.lua", {});
 //   h.onCompleted([](Operation& op) { ... op.result() ... });
@@ -37,7 +37,7 @@ class SceneObject;
 
 namespace lk::addressable {
 
-struct AddressablesSettings {
+struct AddressableSettings {
     // The packaged catalog (StreamingAssets/aa/<Platform>/catalog.json).
     std::filesystem::path packagedCatalog;
     CatalogRoots roots;
@@ -48,20 +48,20 @@ struct AddressablesSettings {
 
 enum class MergeMode { Union };
 
-class Addressables {
+class AddressableSystem {
 public:
-    explicit Addressables(AddressablesSettings settings);
-    ~Addressables();
-    Addressables(const Addressables&) = delete;
-    Addressables& operator=(const Addressables&) = delete;
+    explicit AddressableSystem(AddressableSettings settings);
+    ~AddressableSystem();
+    AddressableSystem(const AddressableSystem&) = delete;
+    AddressableSystem& operator=(const AddressableSystem&) = delete;
 
     // The system of the running application, or null.
-    static Addressables* current() { return current_; }
-    static void setCurrent(Addressables* system) { current_ = system; }
+    static AddressableSystem* current() { return current_; }
+    static void setCurrent(AddressableSystem* system) { current_ = system; }
     // The current system; throws std::logic_error when there is none.
-    static Addressables& get();
+    static AddressableSystem& get();
 
-    const AddressablesSettings& settings() const { return settings_; }
+    const AddressableSettings& settings() const { return settings_; }
     BundleCache& cache() { return cache_; }
 
     // Adds a provider, replacing one with the same id. The system's own two are there from the
@@ -127,9 +127,9 @@ private:
     OperationHandle afterInitialization(std::string name, std::function<OperationHandle()> start);
     void track(OperationHandle handle, bool autoRelease);
 
-    static inline Addressables* current_ = nullptr;
+    static inline AddressableSystem* current_ = nullptr;
 
-    AddressablesSettings settings_;
+    AddressableSettings settings_;
     BundleCache cache_;
     std::map<std::string, std::shared_ptr<ResourceProvider>, std::less<>> providers_;
     std::vector<std::shared_ptr<ResourceLocator>> locators_;

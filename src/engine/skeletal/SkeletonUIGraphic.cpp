@@ -1,10 +1,10 @@
-#include "engine/skeletal/SkeletonGraphic.h"
+#include "engine/skeletal/SkeletonUIGraphic.h"
 
 #include "engine/player/Player.h"
 
 namespace lk {
 
-bool SkeletonGraphic::setSkin(const std::string& name) {
+bool SkeletonUIGraphic::setSkin(const std::string& name) {
     if (!player_.setSkin(skeletonData, name)) {
         return false;
     }
@@ -12,12 +12,12 @@ bool SkeletonGraphic::setSkin(const std::string& name) {
     return true;
 }
 
-void SkeletonGraphic::awake() {
+void SkeletonUIGraphic::awake() {
     Graphic::awake();
     player_.wake(skeletonData, skin, animationName, loop);
 }
 
-void SkeletonGraphic::update() {
+void SkeletonUIGraphic::update() {
     player_.tick(skeletonData, Player::get().time().deltaTime() * timeScale);
 }
 

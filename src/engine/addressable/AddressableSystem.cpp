@@ -1,4 +1,4 @@
-#include "engine/addressable/Addressables.h"
+#include "engine/addressable/AddressableSystem.h"
 
 #include "engine/addressable/BundleProviders.h"
 #include "engine/addressable/ProviderOperation.h"
@@ -17,7 +17,7 @@ namespace stdfs = std::filesystem;
 
 // --- ProviderOperation
 
-ProviderOperation::ProviderOperation(Addressables& system,
+ProviderOperation::ProviderOperation(AddressableSystem& system,
                                      std::shared_ptr<const ResourceLocation> location,
                                      AssetType type, std::string cacheKey)
     : Operation(location->primaryKey), system_(&system), location_(std::move(location)),
@@ -139,7 +139,7 @@ float ForwardingOperation::percentComplete() const {
     return isDone() ? 1.0f : inner_.percentComplete();
 }
 
-// --- Addressables
+// --- AddressableSystem
 
 namespace {
 
@@ -151,7 +151,7 @@ struct ChosenCatalog {
     std::string source;
 };
 
-Result<ChosenCatalog> readCatalogs(const AddressablesSettings& settings) {
+Result<ChosenCatalog> readCatalogs(const AddressableSettings& settings) {
     auto packagedText = lk::fs::readFile(settings.packagedCatalog);
     if (!packagedText) {
         return makeError(packagedText.error());
@@ -170,16 +170,18 @@ Result<ChosenCatalog> readCatalogs(const AddressablesSettings& settings) {
     auto text = lk::fs::readFile(downloaded);
     auto hash = lk::fs::readFile(catalogHashAddress(downloaded.string()));
     if (!text || !hash || text::md5Hex(*text) != *hash) {
-        log::warning("Addressables: the downloaded catalog {} does not match its hash file; the "
-                     "packaged catalog is used",
-                     downloaded.string());
+        log::warning(
+            "AddressableSystem: the downloaded catalog {} does not match its hash file; the "
+            "packaged catalog is used",
+            downloaded.string());
         return chosen;
     }
     auto catalog = parseCatalog(*text, downloaded.string());
     if (!catalog || catalog->id != chosen.catalog.id) {
-        log::warning("Addressables: the downloaded catalog {} cannot be used ({}); the packaged "
-                     "catalog is used",
-                     downloaded.string(), catalog ? "another catalog id" : catalog.error());
+        log::warning(
+            "AddressableSystem: the downloaded catalog {} cannot be used ({}); the packaged "
+            "catalog is used",
+            downloaded.string(), catalog ? "another catalog id" : catalog.error());
         return chosen;
     }
     return ChosenCatalog{std::move(*catalog), *hash, downloaded.string()};
@@ -187,13 +189,13 @@ Result<ChosenCatalog> readCatalogs(const AddressablesSettings& settings) {
 
 } // namespace
 
-Addressables::Addressables(AddressablesSettings settings)
+AddressableSystem::AddressableSystem(AddressableSettings settings)
     : settings_(std::move(settings)), cache_(settings_.userFolder / "Cache") {
     addProvider(std::make_shared<BundleProvider>(&cache_));
     addProvider(std::make_shared<BundledAssetProvider>());
 }
 
-Addressables::~Addressables() {
+AddressableSystem::~AddressableSystem() {
     // What is still provided goes back to its providers: bundles are unloaded.
     for (const auto& [key, op] : std::exchange(provided_, {})) {
         std::static_pointer_cast<ProviderOperation>(op)->orphan();
@@ -203,24 +205,24 @@ Addressables::~Addressables() {
     }
 }
 
-Addressables& Addressables::get() {
+AddressableSystem& AddressableSystem::get() {
     if (current_ == nullptr) {
         throw std::logic_error("the addressable asset system is used before it was set up");
     }
     return *current_;
 }
 
-void Addressables::addProvider(std::shared_ptr<ResourceProvider> provider) {
+void AddressableSystem::addProvider(std::shared_ptr<ResourceProvider> provider) {
     std::string id = provider->providerId();
     providers_[std::move(id)] = std::move(provider);
 }
 
-ResourceProvider* Addressables::findProvider(std::string_view id) const {
+ResourceProvider* AddressableSystem::findProvider(std::string_view id) const {
     auto found = providers_.find(id);
     return found == providers_.end() ? nullptr : found->second.get();
 }
 
-OperationHandle Addressables::initialize() {
+OperationHandle AddressableSystem::initialize() {
     if (init_) {
         init_->acquire();
         return OperationHandle(init_);
@@ -232,25 +234,25 @@ OperationHandle Addressables::initialize() {
     callNextFrame([this, op = init_] {
         auto chosen = readCatalogs(settings_);
         if (!chosen) {
-            log::error("Addressables: the initialisation failed: {}", chosen.error());
+            log::error("AddressableSystem: the initialisation failed: {}", chosen.error());
             op->complete({}, false, chosen.error());
             return;
         }
         auto locator = std::make_shared<ResourceLocator>(chosen->catalog, settings_.roots);
         locator->setCatalogHash(chosen->hash);
         addResourceLocator(locator);
-        log::info("Addressables: catalog \"{}\" read from {} ({} keys)", locator->locatorId(),
+        log::info("AddressableSystem: catalog \"{}\" read from {} ({} keys)", locator->locatorId(),
                   chosen->source, locator->keys().size());
         op->complete(locator, true);
     });
     return OperationHandle(init_);
 }
 
-bool Addressables::isInitialized() const {
+bool AddressableSystem::isInitialized() const {
     return init_ && init_->isDone();
 }
 
-void Addressables::addResourceLocator(std::shared_ptr<ResourceLocator> locator) {
+void AddressableSystem::addResourceLocator(std::shared_ptr<ResourceLocator> locator) {
     for (auto& existing : locators_) {
         if (existing->locatorId() == locator->locatorId()) {
             existing = std::move(locator);
@@ -260,7 +262,7 @@ void Addressables::addResourceLocator(std::shared_ptr<ResourceLocator> locator) 
     locators_.push_back(std::move(locator));
 }
 
-LocationPtr Addressables::locate(std::string_view key) const {
+LocationPtr AddressableSystem::locate(std::string_view key) const {
     for (const auto& locator : locators_) {
         if (LocationPtr location = locator->locate(key)) {
             return location;
@@ -269,7 +271,8 @@ LocationPtr Addressables::locate(std::string_view key) const {
     return nullptr;
 }
 
-OperationHandle Addressables::provideResource(const LocationPtr& location, const AssetType& type) {
+OperationHandle AddressableSystem::provideResource(const LocationPtr& location,
+                                                   const AssetType& type) {
     std::string cacheKey = location->providerId + "|" + location->internalId + "|" +
                            location->primaryKey + "|" + type.toString();
     if (auto shared = provided_.find(cacheKey); shared != provided_.end()) {
@@ -291,21 +294,21 @@ OperationHandle Addressables::provideResource(const LocationPtr& location, const
     return OperationHandle(op);
 }
 
-void Addressables::forget(const std::string& cacheKey, const Operation* op) {
+void AddressableSystem::forget(const std::string& cacheKey, const Operation* op) {
     auto found = provided_.find(cacheKey);
     if (found != provided_.end() && found->second.get() == op) {
         provided_.erase(found);
     }
 }
 
-void Addressables::release(const OperationHandle& handle) {
+void AddressableSystem::release(const OperationHandle& handle) {
     if (handle.isValid()) {
         handle.operation()->release();
     }
 }
 
-OperationHandle Addressables::afterInitialization(std::string name,
-                                                  std::function<OperationHandle()> start) {
+OperationHandle AddressableSystem::afterInitialization(std::string name,
+                                                       std::function<OperationHandle()> start) {
     if (isInitialized()) {
         return start();
     }
@@ -322,7 +325,7 @@ OperationHandle Addressables::afterInitialization(std::string name,
     return OperationHandle(op);
 }
 
-OperationHandle Addressables::loadAsset(const std::string& key, AssetType type) {
+OperationHandle AddressableSystem::loadAsset(const std::string& key, AssetType type) {
     return afterInitialization(key, [this, key, type] {
         LocationPtr location = locate(key);
         if (!location) {
@@ -338,7 +341,7 @@ namespace {
 
 class InstantiateOperation final : public Operation {
 public:
-    InstantiateOperation(Addressables& system, std::string key)
+    InstantiateOperation(AddressableSystem& system, std::string key)
         : Operation(std::move(key)), system_(system) {}
 
     void start(OperationHandle load, SceneObject* parent, bool inWorldSpace) {
@@ -390,28 +393,28 @@ protected:
     }
 
 private:
-    Addressables& system_;
+    AddressableSystem& system_;
     OperationHandle load_;
 };
 
 } // namespace
 
-OperationHandle Addressables::instantiate(const std::string& key, SceneObject* parent,
-                                          bool inWorldSpace) {
+OperationHandle AddressableSystem::instantiate(const std::string& key, SceneObject* parent,
+                                               bool inWorldSpace) {
     auto op = std::make_shared<InstantiateOperation>(*this, key);
     op->acquire();
     op->start(loadAsset(key, AssetType{&ObjectTemplate::staticClass()}), parent, inWorldSpace);
     return OperationHandle(op);
 }
 
-void Addressables::trackInstance(SceneObject* instance, OperationHandle handle) {
+void AddressableSystem::trackInstance(SceneObject* instance, OperationHandle handle) {
     if (instance != nullptr) {
         // The instance takes over the caller's reference: releaseInstance gives it back.
         instances_[instance->id()] = std::move(handle);
     }
 }
 
-bool Addressables::releaseInstance(SceneObject* instance) {
+bool AddressableSystem::releaseInstance(SceneObject* instance) {
     // Instances destroyed by other means (a scene change) give their loads back here too.
     for (auto it = instances_.begin(); it != instances_.end();) {
         if (ObjectRegistry::instance().find(it->first) == nullptr) {

@@ -12,10 +12,10 @@
 
 namespace lk {
 
-class SkeletonGraphic : public Graphic {
-    LK_CLASS(SkeletonGraphic, Graphic)
+class SkeletonUIGraphic : public Graphic {
+    LK_CLASS(SkeletonUIGraphic, Graphic)
 public:
-    SkeletonGraphic() { raycastTarget = false; }
+    SkeletonUIGraphic() { raycastTarget = false; }
 
     std::shared_ptr<SkeletonData> skeletonData;
     std::string animationName;
@@ -25,18 +25,18 @@ public:
 
     AnimationState& state() { return player_.state(skeletonData); }
     Skeleton* skeleton() { return player_.skeleton(skeletonData); }
-    const Skeleton* skeleton() const { return const_cast<SkeletonGraphic*>(this)->skeleton(); }
+    const Skeleton* skeleton() const { return const_cast<SkeletonUIGraphic*>(this)->skeleton(); }
     bool setSkin(const std::string& name);
 
     void awake() override;
     void update() override;
 
-    static void describe(TypeBuilder<SkeletonGraphic>& t) {
-        t.field("skeletonData", &SkeletonGraphic::skeletonData)
-            .field("animationName", &SkeletonGraphic::animationName)
-            .field("loop", &SkeletonGraphic::loop)
-            .field("timeScale", &SkeletonGraphic::timeScale)
-            .field("skin", &SkeletonGraphic::skin);
+    static void describe(TypeBuilder<SkeletonUIGraphic>& t) {
+        t.field("skeletonData", &SkeletonUIGraphic::skeletonData)
+            .field("animationName", &SkeletonUIGraphic::animationName)
+            .field("loop", &SkeletonUIGraphic::loop)
+            .field("timeScale", &SkeletonUIGraphic::timeScale)
+            .field("skin", &SkeletonUIGraphic::skin);
     }
 
 protected:
