@@ -10,11 +10,14 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
+#include "script/HotReload.h"
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 namespace lumenkite {
 
@@ -30,6 +33,7 @@ struct EditOptions {
     std::string inputFile;
     bool window = false;
     bool headless = false;
+    bool watch = false;
     std::string screenshot;
     std::string size;
     std::string logLevel = "info";
@@ -127,6 +131,19 @@ int edit(EditOptions options) {
         }
     } restore;
 
+    // Pictures shown on the map and in the palettes come through the store, which takes their
+    // new content in place; the shell then lets the palettes look at their folders again.
+    std::optional<HotReload> hotReload;
+    if (options.watch) {
+        hotReload.emplace(player, resources);
+        hotReload->addListener([](const std::vector<std::string>& changed) {
+            lk::SceneObject* shell = lk::SceneObject::find("MapDataEdit");
+            if (auto* edit = shell != nullptr ? shell->getComponent<MapDataEdit>() : nullptr) {
+                edit->AssetsChanged(changed);
+            }
+        });
+    }
+
     lk::registerSceneFolder(player.scenes(), sceneFolder);
     lk::log::info("Editing the levels of '{}' ({}, {})", app.projectFolder().string(),
                   (*presenter)->name(), options.fixedDt > 0 ? "simulated clock" : "real clock");
@@ -174,6 +191,9 @@ void addEditCommand(CLI::App& app) {
                   "Show the editor in a window (the default, unless --input, --screenshot or "
                   "--headless is given)");
     cmd->add_flag("--headless", options->headless, "Run without a window and draw nothing");
+    cmd->add_flag("--watch", options->watch,
+                  "Show changed pictures of the project while the editor runs and list new ones "
+                  "in the palettes (twice a second; docs/level-editor.md, \"Watching the art\")");
     cmd->add_option("--screenshot", options->screenshot,
                     "Draw off-screen (no display needed) and write the last frame to this PNG "
                     "file; --frames defaults to 30 and --fixed-dt to 1/60 s");

@@ -126,6 +126,12 @@ std::vector<MapSubEditor*> MapDataEdit::SubEditors() const {
     return editors;
 }
 
+void MapDataEdit::AssetsChanged(const std::vector<std::string>& assetPaths) {
+    for (MapSubEditor* e : SubEditors()) {
+        e->AssetsChanged(assetPaths);
+    }
+}
+
 std::filesystem::path MapDataEdit::LevelProjectFolder() const {
     if (!ProjectFolder.empty()) {
         return ProjectFolder;

@@ -88,6 +88,8 @@ public:
 
     // The sub-editors in the order reads rebuild them and saves collect from them.
     std::vector<MapSubEditor*> SubEditors() const;
+    // Hands the paths of files that changed on disk (hot reload) to every sub-editor.
+    void AssetsChanged(const std::vector<std::string>& assetPaths);
 
     EditorHistory& History() { return history_; }
     // Adds a rule the pre-save check runs (in the order added).

@@ -7,6 +7,8 @@
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace lumenkite {
 
@@ -34,6 +36,10 @@ public:
     virtual bool SaveData() = 0;
     // The LevelPart bits SaveData writes; the shell keeps the others as they were read.
     virtual std::uint32_t Writes() const = 0;
+    // Files of the project changed on disk (asset paths, "Assets/..."), as `lumenkite edit
+    // --watch` sees them; pictures already shown have their new content by then. A sub-editor
+    // that lists files (a palette) looks at its folder again.
+    virtual void AssetsChanged(const std::vector<std::string>& assetPaths) { (void)assetPaths; }
 
     MapDataEdit* Shell() const;
 

@@ -43,6 +43,9 @@ std::vector<std::string> HotReload::check() {
     if (host != nullptr && host->IsInited()) {
         reloadScripts(*host, changed);
     }
+    for (const Listener& listener : listeners_) {
+        listener(changed);
+    }
     return changed;
 }
 

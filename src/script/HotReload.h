@@ -11,6 +11,7 @@
 #include "engine/player/Player.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,18 @@ public:
     // Looks now (the player's hook calls it twice a second); the changed asset paths.
     std::vector<std::string> check();
 
+    // Called with the changed asset paths after the store and the scripts took them (the level
+    // editor re-reads its palettes there).
+    using Listener = std::function<void(const std::vector<std::string>& changedPaths)>;
+    void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
 private:
     lk::Player& player_;
     lk::ResourceStore& store_;
     lk::fs::FileWatcher watcher_;
     lk::Player::HookId hook_;
     std::chrono::steady_clock::time_point next_;
+    std::vector<Listener> listeners_;
 };
 
 } // namespace lumenkite

@@ -6,8 +6,11 @@
 #include "editor/LevelFile.h"
 #include "support/RunCommand.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace lumenkite {
 namespace {
@@ -48,6 +51,43 @@ TEST(EditCommand, AReplaySavesALevelThatRunPlays) {
         {"run", demo.string(), "--level", "7", "--frames", "200", "--fixed-dt", "0.0166"}, env);
     EXPECT_NE((missing.out + missing.err).find("LevelData/200/7.json not found"), std::string::npos)
         << missing.out;
+}
+
+// A picture saved while the editor runs with --watch is taken in; without --watch it is not.
+TEST(EditCommand, WatchTakesInPicturesSavedWhileTheEditorRuns) {
+    TempFolder folder;
+    const fs::path demo = folder.path() / "demo";
+    fs::copy(fs::path(LK_SOURCE_DIR) / "content/demo", demo,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path bed = demo / "Assets/Art/TowerBed/bed.png";
+    const std::map<std::string, std::string> env = {
+        {"XDG_DATA_HOME", (folder.path() / "data").string()}};
+
+    for (bool watch : {true, false}) {
+        // Saves the picture again and again while the editor runs, each time with a later time,
+        // so a save lands after the editor's first look however slowly it starts.
+        std::atomic<bool> done = false;
+        std::thread saver([&] {
+            auto stamp = fs::last_write_time(bed);
+            while (!done) {
+                stamp += std::chrono::seconds(1);
+                fs::last_write_time(bed, stamp);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        std::vector<std::string> args = {"edit", demo.string(), "--headless", "--frames", "150"};
+        if (watch) {
+            args.push_back("--watch");
+        }
+        CommandResult edit = runLumenkite(args, env);
+        done = true;
+        saver.join();
+        ASSERT_EQ(edit.status, 0) << edit.err << edit.out;
+        const std::string log = edit.out + edit.err;
+        EXPECT_EQ(log.find("Hot reload: changed Assets/Art/TowerBed/bed.png") != std::string::npos,
+                  watch)
+            << log;
+    }
 }
 
 TEST(EditCommand, BadArgumentsStopBeforeTheEditorOpens) {
