@@ -137,18 +137,20 @@ TEST_F(UploadTest, EveryAnswerOtherThan2xxKeepsTheEvents) {
             player.run(1);
             ++frames;
         }
-        // The answer is taken in the first frame after it arrived (later on a busy machine).
+        // The answer is taken in the first frame after it arrived (later on a busy machine, or
+        // in the frame that sent it when the collector answers at once): the last frame run is
+        // the one that took it.
         ++failures;
-        do {
+        while (service->uploader().failuresInARow() < failures && frames < 400) {
             player.run(1);
             ++frames;
-        } while (service->uploader().failuresInARow() < failures && frames < 400);
+        }
         EXPECT_EQ(service->queue().size(), 1u) << status;
     }
     EXPECT_EQ(server.requestCount(), 5u);
     EXPECT_DOUBLE_EQ(service->uploader().nextAttemptAt() - player.time().realtimeSinceStartup(),
-                     8.0 - 0.5)
-        << "five failures: the wait is at the maximum, set half a second ago";
+                     8.0)
+        << "five failures: the wait is at the maximum, set in the frame that took the answer";
 }
 
 TEST_F(UploadTest, AnUnreachableCollectorKeepsTheEventsAcrossARestart) {
