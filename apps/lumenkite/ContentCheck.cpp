@@ -1,5 +1,6 @@
 #include "ContentCheck.h"
 
+#include "LevelChecks.h"
 #include "editor/LevelFile.h"
 #include "engine/text/JsonDocument.h"
 #include "resources/AssetUtility.h"
@@ -60,7 +61,8 @@ std::string located(const std::string& assetPath, const std::string& message) {
 
 } // namespace
 
-std::vector<std::string> checkContentFile(const std::string& assetPath, std::string_view bytes) {
+std::vector<std::string> checkContentFile(const std::string& assetPath, std::string_view bytes,
+                                          std::vector<std::string>* warnings) {
     if (endsWithIgnoringCase(assetPath, ".lua")) {
         return checkLua(assetPath, bytes);
     }
@@ -71,6 +73,10 @@ std::vector<std::string> checkContentFile(const std::string& assetPath, std::str
         lk::Result<LevelData> level = LevelFile::Parse(bytes);
         if (!level) {
             return {located(assetPath, level.error())};
+        }
+        if (warnings != nullptr) {
+            std::vector<std::string> found = levelRuleLines(assetPath, assetPath, *level);
+            warnings->insert(warnings->end(), found.begin(), found.end());
         }
         return {};
     }

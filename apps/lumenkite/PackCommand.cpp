@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lumenkite {
 
@@ -92,6 +94,20 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// What the level rules found: listed, but the levels are packed all the same.
+void reportLevelWarnings(const std::vector<std::string>& warnings) {
+    if (warnings.empty()) {
+        return;
+    }
+    std::fprintf(stderr,
+                 "lumenkite pack: the level checks found %zu problem%s (packed all the same; "
+                 "`lumenkite level check` gates on them):\n",
+                 warnings.size(), warnings.size() == 1 ? "" : "s");
+    for (const std::string& line : warnings) {
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    }
+}
+
 int runPack(PackCommandOptions options) {
     options.project = locateProject(options.project);
     auto platform = lk::app::parsePlatform(options.platform);
@@ -134,8 +150,11 @@ int runPack(PackCommandOptions options) {
     packOptions.install = !options.noInstall;
     packOptions.catalog = options.catalog;
     packOptions.withServer = !options.serverDir.empty();
+    std::vector<std::string> levelWarnings;
     if (!options.noCheck) {
-        packOptions.check = checkContentFile;
+        packOptions.check = [&levelWarnings](const std::string& assetPath, std::string_view bytes) {
+            return checkContentFile(assetPath, bytes, &levelWarnings);
+        };
     }
     packOptions.progress = [&display](const pack::PackProgress& p) { display(p); };
     auto report = pack::pack(packOptions);
@@ -150,6 +169,7 @@ int runPack(PackCommandOptions options) {
                                          catalogFiles);
     }
     lk::app::Application::setCurrent(nullptr);
+    reportLevelWarnings(levelWarnings);
     if (!report) {
         return fail(report.error());
     }
@@ -204,7 +224,8 @@ void addPackCommand(CLI::App& app) {
                   "(as a device's first start would)");
     cmd->add_flag("--no-check", options->noCheck,
                   "Pack without checking the content first (by default Lua scripts must "
-                  "compile, level files read as levels and JSON files parse)");
+                  "compile, level files read as levels and JSON files parse; what the level "
+                  "rules of `lumenkite level check` find is listed as warnings)");
     cmd->add_option("--user-data", options->userDataFolder,
                     "Per-user data folder to install into (default: "
                     "$XDG_DATA_HOME/lumenkite/<project id>)");

@@ -21,14 +21,22 @@ bool HasErrors(const std::vector<LevelProblem>& problems) {
     });
 }
 
+std::string DescribeProblem(const LevelProblem& problem) {
+    std::string text = problem.severity == LevelProblem::Severity::Error ? "error: " : "warning: ";
+    if (!problem.place.empty()) {
+        text += problem.place;
+        text += ": ";
+    }
+    return text + problem.text;
+}
+
 std::string DescribeProblems(const std::vector<LevelProblem>& problems) {
     std::string text;
     for (const LevelProblem& p : problems) {
         if (!text.empty()) {
             text += '\n';
         }
-        text += p.severity == LevelProblem::Severity::Error ? "error: " : "warning: ";
-        text += p.text;
+        text += DescribeProblem(p);
     }
     return text;
 }

@@ -13,8 +13,14 @@ namespace lumenkite {
 
 struct LevelProblem {
     enum class Severity { Warning, Error };
+
+    LevelProblem(Severity s, std::string what, std::string where = {})
+        : severity(s), text(std::move(what)), place(std::move(where)) {}
+
     Severity severity = Severity::Warning;
     std::string text;
+    // Where in the level: "road 2 (mRoad[1]) at (-100, 0)"; empty for the level as a whole.
+    std::string place;
 };
 
 using LevelCheckRule = std::function<void(const LevelData&, std::vector<LevelProblem>&)>;
@@ -25,7 +31,9 @@ std::vector<LevelProblem> CheckLevel(const LevelData& level,
 
 bool HasErrors(const std::vector<LevelProblem>& problems);
 
-// One line per problem: "error: …" / "warning: …".
+// "error: …" / "warning: …", followed by "place: " when the problem has a place.
+std::string DescribeProblem(const LevelProblem& problem);
+// One line per problem, as DescribeProblem writes it.
 std::string DescribeProblems(const std::vector<LevelProblem>& problems);
 
 } // namespace lumenkite

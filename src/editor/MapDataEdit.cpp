@@ -162,6 +162,9 @@ void MapDataEdit::ReadLevel(int level) {
     mCurLevelData = existed ? std::move(**loaded) : LevelFile::NewLevel(level);
     history_.Clear();
     UpdateData();
+    // What the panel showed belongs to the level that was open.
+    problems_.clear();
+    ShowProblems();
     Report(existed ? fmt::format("Read level {} from {}", level, LevelFile::RelativePath(level))
                    : fmt::format("Level {} is new: nothing is written until you save", level));
 }
@@ -199,8 +202,7 @@ bool MapDataEdit::SaveData() {
     if ((written & kLevelMonsters) == 0) {
         mCurLevelData->mMonster = before.mMonster;
     }
-    problems_ = CheckLevel(*mCurLevelData, checkRules_);
-    ShowProblems();
+    CheckCurrentLevel();
     const int level = mCurLevelData->mLevelId;
     if (HasErrors(problems_)) {
         Report(fmt::format("Not saved: the check found problems in level {}", level));
@@ -217,7 +219,8 @@ bool MapDataEdit::SaveData() {
     }
     history_.MarkSaved();
     lk::log::info("saved level {} to {}", level, LevelFile::RelativePath(level));
-    Report(fmt::format("Saved level {} to {}", level, LevelFile::RelativePath(level)));
+    Report(fmt::format("Saved level {} to {}{}", level, LevelFile::RelativePath(level),
+                       ProblemsNote()));
     return true;
 }
 
@@ -286,13 +289,44 @@ void MapDataEdit::ShowStatus() {
     }
 }
 
+void MapDataEdit::CheckCurrentLevel() {
+    problems_ = CheckLevel(*mCurLevelData, checkRules_);
+    for (const LevelProblem& problem : problems_) {
+        const std::string line =
+            fmt::format("level {}: {}", mCurLevelData->mLevelId, DescribeProblem(problem));
+        if (problem.severity == LevelProblem::Severity::Error) {
+            lk::log::error("{}", line);
+        } else {
+            lk::log::warning("{}", line);
+        }
+    }
+    ShowProblems();
+}
+
+std::string MapDataEdit::ProblemsNote() const {
+    if (problems_.empty()) {
+        return {};
+    }
+    return problems_.size() == 1 ? " (1 problem: see the panel)"
+                                 : fmt::format(" ({} problems: see the panel)", problems_.size());
+}
+
 void MapDataEdit::ShowProblems() {
     if (lk::SceneObject* panel = mProblemsPanel.get()) {
         panel->setActive(!problems_.empty());
     }
-    if (lk::TextLabel* text = mProblemsText.get()) {
-        text->setText(DescribeProblems(problems_));
+    lk::TextLabel* label = mProblemsText.get();
+    if (label == nullptr) {
+        return;
     }
+    if (problems_.size() <= kProblemLines) {
+        label->setText(DescribeProblems(problems_));
+        return;
+    }
+    // The panel holds a few lines; the log has every problem.
+    std::vector<LevelProblem> shown(problems_.begin(), problems_.begin() + (kProblemLines - 1));
+    label->setText(DescribeProblems(shown) + fmt::format("\n… and {} more (the log lists them all)",
+                                                         problems_.size() - shown.size()));
 }
 
 } // namespace lumenkite

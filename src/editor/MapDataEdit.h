@@ -6,7 +6,8 @@
 //
 // Beside that it keeps the one command history of all sub-editors (Ctrl+Z undo, Ctrl+Y or
 // Ctrl+Shift+Z redo), a status line (the open level, "*" for unsaved changes, the last read or
-// save), and a problems panel that shows what the level checks found before a save.
+// save), and a problems panel that shows what the level checks (LevelRules.h, and any rule
+// added) found at the last save of the open level.
 //
 // The editor works on a project folder (ProjectFolder, else the running application's) and
 // remembers the level saved last in the preference "LastEditLevel" (Preferences, when set).
@@ -14,6 +15,7 @@
 #include "editor/EditorHistory.h"
 #include "editor/LevelCheck.h"
 #include "editor/LevelData.h"
+#include "editor/LevelRules.h"
 #include "editor/MapBgNode.h"
 #include "engine/object/Handle.h"
 #include "engine/prefs/Preferences.h"
@@ -41,6 +43,8 @@ class MapDataEdit : public lk::Behaviour {
 public:
     // The map grid has exactly this many cells, named 1 to 90.
     static constexpr int kGridCells = 90;
+    // Lines of problems the panel has room for; more are summed up in its last line.
+    static constexpr std::size_t kProblemLines = 3;
 
     // Set by the host before the editor screen loads: the project the level files belong to
     // (empty: the running application's project folder) and the preferences that hold
@@ -92,9 +96,9 @@ public:
     void AssetsChanged(const std::vector<std::string>& assetPaths);
 
     EditorHistory& History() { return history_; }
-    // Adds a rule the pre-save check runs (in the order added).
+    // Adds a rule the check runs (after the standard rules, in the order added).
     void AddCheckRule(LevelCheckRule rule) { checkRules_.push_back(std::move(rule)); }
-    // The problems the last save's check found.
+    // The problems the check found at the last save (none after a read).
     const std::vector<LevelProblem>& Problems() const { return problems_; }
     // The text of the status line, also when no label shows it.
     std::string StatusText() const;
@@ -108,14 +112,18 @@ public:
 
 private:
     void BuildGrid();
+    // Runs the checks on mCurLevelData, logs each problem and shows them in the panel.
+    void CheckCurrentLevel();
     void ShowProblems();
+    // " (2 problems: see the panel)" after a save that found some; else empty.
+    std::string ProblemsNote() const;
     void ShowStatus();
     void Report(std::string message);
     // Keeps a level file that does not parse as "<file>.bak" before a save replaces it.
     bool KeepBrokenFile(int level);
 
     EditorHistory history_;
-    std::vector<LevelCheckRule> checkRules_;
+    std::vector<LevelCheckRule> checkRules_ = StandardLevelRules();
     std::vector<LevelProblem> problems_;
     std::string lastMessage_;
     std::string shownStatus_;

@@ -168,6 +168,42 @@ TEST_F(EditorShellTest, ChecksReportToTheProblemsPanelAndErrorsStopTheSave) {
     EXPECT_EQ(screen.Shell().mProblemsText->text(), "warning: no tower beds");
 }
 
+TEST_F(EditorShellTest, TheLevelRulesShowTheirFindingsAndTheSaveGoesAhead) {
+    LevelData level = LevelFile::NewLevel(1);
+    level.mStartSp = -5;
+    level.mRoad = {{{-100, 0, 1, 0}, {100, 0, 0, 0}}};
+    level.mMonster = {{10, {}}, {10, {{1, 3, "slime", 2, 5, 0, 1, 1}}}};
+    level.mSceneNodes = {
+        {"Assets/Art/TowerBed/bed.png", SceneNodeType::TowerBed, 700, 0, 96, 64, false}};
+    ASSERT_TRUE(LevelFile::Save(screen.project, level));
+    ASSERT_TRUE(screen.Open());
+    EXPECT_FALSE(screen.Shell().mProblemsPanel->activeSelf());
+
+    screen.Click(kSave);
+    auto saved = LevelFile::Load(screen.project, 1);
+    ASSERT_TRUE(saved && saved->has_value()) << "the rules' findings do not stop a save";
+    EXPECT_EQ((*saved)->mStartSp, -5);
+    ASSERT_EQ(screen.Shell().Problems().size(), 4u);
+    ASSERT_TRUE(screen.Shell().mProblemsPanel->activeSelf());
+    EXPECT_EQ(screen.Shell().mProblemsText->text(),
+              "warning: start SP (mStartSp): is -5; a level starts with 0 SP or more\n"
+              "warning: turn 1 (mMonster[0]): has no waves\n"
+              "… and 2 more (the log lists them all)");
+    EXPECT_NE(screen.Shell().StatusText().find("Saved level 1 to Assets/AssetBundle/LevelData/"
+                                               "200/1.json (4 problems: see the panel)"),
+              std::string::npos)
+        << screen.Shell().StatusText();
+    EXPECT_TRUE(screen.logs.contains(lk::log::Level::Warning,
+                                     "level 1: warning: tower bed 1, item 1 (mSceneNodes[0]) at "
+                                     "(700, 0): is outside the map"))
+        << screen.logs.dump();
+
+    // Another level: the panel no longer speaks of level 1.
+    screen.Shell().ReadLevel(2);
+    EXPECT_FALSE(screen.Shell().mProblemsPanel->activeSelf());
+    EXPECT_TRUE(screen.Shell().Problems().empty());
+}
+
 TEST_F(EditorShellTest, TheSummaryIsRebuiltEachTimeItIsShown) {
     LevelData level = LevelFile::NewLevel(1);
     level.mMonster = {{50, {{1, 1, "a", 10, 1, 0, 0.5f, 10}}},
