@@ -25,18 +25,11 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct EditOptions {
+struct EditOptions : host::FrameOptions {
     std::string project;
     int level = 0;
-    std::int64_t frames = 0;
-    double fixedDt = 0;
-    std::string inputFile;
-    bool window = false;
     bool headless = false;
     bool watch = false;
-    std::string screenshot;
-    std::string size;
-    std::string logLevel = "info";
 };
 
 // The editor screen: a scene file of the host's own, loaded like any scene.
@@ -58,9 +51,6 @@ stdfs::path projectToEdit(const std::string& given) {
 }
 
 int edit(EditOptions options) {
-    if (options.window && !options.screenshot.empty()) {
-        return fail("--window and --screenshot exclude each other");
-    }
     if (options.headless && (options.window || !options.screenshot.empty())) {
         return fail("--headless goes with neither --window nor --screenshot");
     }
@@ -68,15 +58,8 @@ int edit(EditOptions options) {
     if (!options.headless && options.screenshot.empty() && options.inputFile.empty()) {
         options.window = true;
     }
-    if (!options.screenshot.empty()) {
-        if (std::string problem = cli::outputPathProblem(options.screenshot); !problem.empty()) {
-            return fail("--screenshot: " + problem);
-        }
-        options.frames = options.frames > 0 ? options.frames : kScreenshotFrames;
-        options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
-    }
-    if (!host::setLogLevel(options.logLevel)) {
-        return fail("--log-level must be info, warning or error, not '" + options.logLevel + "'");
+    if (auto prepared = host::prepareFrameOptions(options); !prepared) {
+        return fail(prepared.error());
     }
     const stdfs::path project = projectToEdit(options.project);
     std::error_code ec;
@@ -86,13 +69,8 @@ int edit(EditOptions options) {
     const stdfs::path sceneFolder = stdfs::path(LK_EDITOR_CONTENT) / "Scenes";
     lk::app::Application app(stdfs::absolute(project, ec));
     app.setScreenSize(kEditorScreen);
-    if (!options.size.empty()) {
-        std::optional<lk::app::ScreenSize> size = host::parseScreenSize(options.size);
-        if (!size) {
-            return fail("--size must be WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size +
-                        "'");
-        }
-        app.setScreenSize(*size);
+    if (auto sized = host::applyScreenSize(options, app); !sized) {
+        return fail(sized.error());
     }
     lk::registerEngineClasses();
     registerSystemClasses();
@@ -179,27 +157,15 @@ void addEditCommand(CLI::App& app) {
     cmd->add_option("--level", options->level,
                     "Level to open (default: the level saved last, \"LastEditLevel\", else 1)")
         ->check(cli::wholeNumber(1, 2'147'483'647));
-    cmd->add_option("--frames", options->frames, "Frames to run, then stop (0: until closed)")
-        ->check(cli::wholeNumber(0, 1'000'000'000'000));
-    cmd->add_option("--fixed-dt", options->fixedDt,
-                    "Run on a simulated clock advancing this many seconds per frame (0: real time)")
-        ->check(cli::nonNegativeNumber());
-    cmd->add_option("--input", options->inputFile,
-                    "Replay file of keys, clicks and wheel steps to feed in at given frames "
-                    "(see docs/replay-files.md)");
+    options->screenshotFrames = kScreenshotFrames;
+    host::addFrameOptions(*cmd, *options, {"keys, clicks and wheel steps", "closed", "1600x900"});
     cmd->add_flag("--window", options->window,
                   "Show the editor in a window (the default, unless --input, --screenshot or "
                   "--headless is given)");
     cmd->add_flag("--headless", options->headless, "Run without a window and draw nothing");
     cmd->add_flag("--watch", options->watch,
-                  "Show changed pictures of the project while the editor runs and list new ones "
-                  "in the palettes (twice a second; docs/level-editor.md, \"Watching the art\")");
-    cmd->add_option("--screenshot", options->screenshot,
-                    "Draw off-screen (no display needed) and write the last frame to this PNG "
-                    "file; --frames defaults to 30 and --fixed-dt to 1/60 s");
-    cmd->add_option("--size", options->size,
-                    "Screen size in pixels as WIDTHxHEIGHT (default: 1600x900)");
-    cmd->add_option("--log-level", options->logLevel, "Lowest level shown: info, warning, error");
+                  "Show pictures of the project saved while the editor runs (it looks twice a "
+                  "second; docs/level-editor.md, \"Watching the art\")");
     cmd->callback([options] { throw CLI::RuntimeError(edit(*options)); });
 }
 

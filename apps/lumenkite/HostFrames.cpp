@@ -1,5 +1,6 @@
 #include "HostFrames.h"
 
+#include "CliConventions.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
 #include "engine/present/headless/HeadlessPresenter.h"
@@ -22,6 +23,59 @@ std::optional<lk::app::ScreenSize> parseScreenSize(const std::string& text) {
         return std::nullopt;
     }
     return lk::app::ScreenSize{w, h};
+}
+
+void addFrameOptions(CLI::App& cmd, FrameOptions& options, const FrameOptionHelp& help) {
+    cmd.add_option("--frames", options.frames,
+                   "Frames to run, then stop (0: until " + help.untilWhat + ")")
+        ->check(cli::wholeNumber(0, 1'000'000'000'000))
+        ->capture_default_str();
+    cmd.add_option("--fixed-dt", options.fixedDt,
+                   "Run on a simulated clock advancing this many seconds per frame (0: real time)")
+        ->check(cli::nonNegativeNumber())
+        ->capture_default_str();
+    cmd.add_option("--input", options.inputFile,
+                   "Replay file of " + help.inputs +
+                       " to feed in at given frames (see docs/replay-files.md)");
+    cmd.add_option("--screenshot", options.screenshot,
+                   "Draw off-screen (no display needed) and write the last frame to this PNG "
+                   "file; --frames defaults to " +
+                       std::to_string(options.screenshotFrames) + " and --fixed-dt to 1/60 s");
+    cmd.add_option("--size", options.size,
+                   "Screen size in pixels as WIDTHxHEIGHT (default: " + help.defaultSize + ")");
+    cmd.add_option("--log-level", options.logLevel, "Lowest level shown: info, warning, error")
+        ->capture_default_str();
+}
+
+lk::Result<void> prepareFrameOptions(FrameOptions& options) {
+    if (options.window && !options.screenshot.empty()) {
+        return lk::Error{"--window and --screenshot exclude each other"};
+    }
+    if (!options.screenshot.empty()) {
+        if (std::string problem = cli::outputPathProblem(options.screenshot); !problem.empty()) {
+            return lk::Error{"--screenshot: " + problem};
+        }
+        options.frames = options.frames > 0 ? options.frames : options.screenshotFrames;
+        options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
+    }
+    if (!setLogLevel(options.logLevel)) {
+        return lk::Error{"--log-level must be info, warning or error, not '" + options.logLevel +
+                         "'"};
+    }
+    return {};
+}
+
+lk::Result<void> applyScreenSize(const FrameOptions& options, lk::app::Application& app) {
+    if (options.size.empty()) {
+        return {};
+    }
+    std::optional<lk::app::ScreenSize> size = parseScreenSize(options.size);
+    if (!size) {
+        return lk::Error{"--size must be WIDTHxHEIGHT in pixels (1 to 16384), not '" +
+                         options.size + "'"};
+    }
+    app.setScreenSize(*size);
+    return {};
 }
 
 lk::Result<std::unique_ptr<lk::Presenter>> openPresenter(bool window, const std::string& screenshot,

@@ -1,7 +1,7 @@
 #pragma once
-// What `lumenkite run` and `lumenkite edit` share to put frames somewhere: the --size text, the
-// presenter the options ask for (a window, an off-screen target for --screenshot, or none), and
-// the frame loop.
+// What `lumenkite run` and `lumenkite edit` share to put frames somewhere: their frame options
+// (--frames, --fixed-dt, --input, --screenshot, --size, --log-level), the presenter the options
+// ask for (a window, an off-screen target for --screenshot, or none), and the frame loop.
 
 #include "engine/app/Application.h"
 #include "engine/input/Replay.h"
@@ -9,6 +9,7 @@
 #include "engine/present/Presenter.h"
 #include "engine/text/Result.h"
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,36 @@
 #include <string>
 
 namespace lumenkite::host {
+
+struct FrameOptions {
+    std::int64_t frames = 0;
+    double fixedDt = 0;
+    std::string inputFile;
+    bool window = false;
+    std::string screenshot;
+    std::string size;
+    std::string logLevel = "info";
+    // Frames a --screenshot run takes unless --frames says otherwise.
+    std::int64_t screenshotFrames = 60;
+};
+
+// What the shared options' help says that differs between the commands.
+struct FrameOptionHelp {
+    std::string inputs;      // what a replay feeds in: "keys, clicks and touches"
+    std::string untilWhat;   // what ends a run of --frames 0: "interrupted"
+    std::string defaultSize; // the screen size without --size: "the platform's"
+};
+
+// Declares the shared options on `cmd`.
+void addFrameOptions(CLI::App& cmd, FrameOptions& options, const FrameOptionHelp& help);
+
+// Checks the shared options (log level, the screenshot's path, --window with --screenshot) and
+// gives a screenshot run its frame count and 60 Hz clock; applies the log level. The error is
+// the message for the user.
+lk::Result<void> prepareFrameOptions(FrameOptions& options);
+
+// Sets the screen size --size names (nothing when it is empty); an error for a bad size.
+lk::Result<void> applyScreenSize(const FrameOptions& options, lk::app::Application& app);
 
 // "WxH" with both sides from 1 to 16384.
 std::optional<lk::app::ScreenSize> parseScreenSize(const std::string& text);

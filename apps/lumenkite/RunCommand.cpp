@@ -34,21 +34,14 @@ namespace lumenkite {
 
 namespace {
 
-struct RunOptions {
+struct RunOptions : host::FrameOptions {
     std::string project; // empty: ProjectLocator decides
-    std::int64_t frames = 0;
-    double fixedDt = 0;
     std::string platform = "desktop";
     std::string language;
-    std::string logLevel = "info";
-    std::string inputFile;
     std::string loader;
     bool editorAssets = false;
     bool noWatchdog = false;
-    bool window = false;
     bool watch = false;
-    std::string screenshot;
-    std::string size;
     std::string contentUrl;
     int level = 0;
 };
@@ -75,22 +68,12 @@ int fail(const std::string& message) {
 }
 
 int run(RunOptions options) {
-    if (options.window && !options.screenshot.empty()) {
-        return fail("--window and --screenshot exclude each other");
-    }
-    if (!options.screenshot.empty()) {
-        if (std::string problem = cli::outputPathProblem(options.screenshot); !problem.empty()) {
-            return fail("--screenshot: " + problem);
-        }
-        options.frames = options.frames > 0 ? options.frames : kScreenshotFrames;
-        options.fixedDt = options.fixedDt > 0 ? options.fixedDt : 1.0 / 60;
+    if (auto prepared = host::prepareFrameOptions(options); !prepared) {
+        return fail(prepared.error());
     }
     auto platform = lk::app::parsePlatform(options.platform);
     if (!platform) {
         return fail(platform.error());
-    }
-    if (!host::setLogLevel(options.logLevel)) {
-        return fail("--log-level must be info, warning or error, not '" + options.logLevel + "'");
     }
     if (!options.loader.empty()) {
         std::optional<ResLoaderType> type = parseLoaderType(options.loader);
@@ -136,13 +119,8 @@ int run(RunOptions options) {
         }
         app.setSystemLanguage(*language);
     }
-    if (!options.size.empty()) {
-        std::optional<lk::app::ScreenSize> size = host::parseScreenSize(options.size);
-        if (!size) {
-            return fail("--size must be WIDTHxHEIGHT in pixels (1 to 16384), not '" + options.size +
-                        "'");
-        }
-        app.setScreenSize(*size);
+    if (auto sized = host::applyScreenSize(options, app); !sized) {
+        return fail(sized.error());
     }
     app.setStartLevel(options.level);
     lk::app::Application::setCurrent(&app);
@@ -237,24 +215,15 @@ void addRunCommand(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "run", "Boot a content project and run its frames (headless, in a window, or to a PNG)");
     cmd->add_option("project", options->project, kProjectArgumentHelp);
-    cmd->add_option("--frames", options->frames, "Frames to run, then stop (0: until interrupted)")
-        ->check(cli::wholeNumber(0, 1'000'000'000'000))
-        ->capture_default_str();
-    cmd->add_option("--fixed-dt", options->fixedDt,
-                    "Run on a simulated clock advancing this many seconds per frame (0: real time)")
-        ->check(cli::nonNegativeNumber())
-        ->capture_default_str();
+    options->screenshotFrames = kScreenshotFrames;
+    host::addFrameOptions(*cmd, *options,
+                          {"keys, clicks and touches", "interrupted", "the platform's"});
     cmd->add_option("--platform", options->platform,
                     "Platform to emulate: desktop, android, ios, webgl")
         ->capture_default_str();
     cmd->add_option(
         "--language", options->language,
         "Device language, e.g. English, ChineseSimplified (default: from the environment)");
-    cmd->add_option("--log-level", options->logLevel, "Lowest level shown: info, warning, error")
-        ->capture_default_str();
-    cmd->add_option("--input", options->inputFile,
-                    "Replay file of keys, clicks and touches to feed in at given frames "
-                    "(see docs/replay-files.md)");
     cmd->add_option(
         "--loader", options->loader,
         "Resource back-end for this run, instead of the project's ResLoaderType: "
@@ -272,11 +241,6 @@ void addRunCommand(CLI::App& app) {
     cmd->add_flag("--window", options->window,
                   "Show the project in a window, with keyboard, mouse and touch input (without a "
                   "usable display the run does not start: exit status 2)");
-    cmd->add_option("--screenshot", options->screenshot,
-                    "Draw off-screen (no display needed) and write the last frame to this PNG "
-                    "file; --frames defaults to 60 and --fixed-dt to 1/60 s");
-    cmd->add_option("--size", options->size,
-                    "Screen size in pixels as WIDTHxHEIGHT (default: the platform's)");
     cmd->add_option("--content-url", options->contentUrl,
                     "Content server of a scene's ABUpdater (default: $LK_CONTENT_URL, else "
                     "\"contentServer\" in ProjectSettings/project.json)");
