@@ -6,9 +6,12 @@
 #include "editor/MapDataEdit.h"
 #include "editor/MapInfoPreview.h"
 #include "editor/MapLevelSelect.h"
+#include "editor/MapMonsterEdit.h"
 #include "editor/MapPathNode.h"
 #include "editor/MapRoadEdit.h"
 #include "editor/MapTowerNode.h"
+#include "editor/MapTurnItem.h"
+#include "editor/MapWaveItem.h"
 #include "editor/TableButton.h"
 #include "engine/reflect/ClassRegistry.h"
 
@@ -25,6 +28,9 @@ void registerEditorClasses() {
     registry.add<MapLevelSelect>();
     registry.add<MapInfoPreview>();
     registry.add<MapRoadEdit>();
+    registry.add<MapMonsterEdit>();
+    registry.add<MapTurnItem>();
+    registry.add<MapWaveItem>();
     registry.add<TableButton>();
     registry.add<MapCamera>();
 }

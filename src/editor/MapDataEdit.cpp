@@ -3,6 +3,7 @@
 #include "editor/LevelFile.h"
 #include "editor/MapInfoPreview.h"
 #include "editor/MapLevelSelect.h"
+#include "editor/MapMonsterEdit.h"
 #include "editor/MapRoadEdit.h"
 #include "engine/app/Application.h"
 #include "engine/filesystem/FileIO.h"
@@ -25,6 +26,7 @@ void MapDataEdit::describe(lk::TypeBuilder<MapDataEdit>& t) {
         .field("mSaveButton", &MapDataEdit::mSaveButton)
         .field("mMapLevelSelect", &MapDataEdit::mMapLevelSelect)
         .field("mMapRoadEdit", &MapDataEdit::mMapRoadEdit)
+        .field("mMapMonsterEdit", &MapDataEdit::mMapMonsterEdit)
         .field("mMapInfoPreview", &MapDataEdit::mMapInfoPreview)
         .field("mThemeRoot", &MapDataEdit::mThemeRoot)
         .field("mPoltRoot", &MapDataEdit::mPoltRoot)
@@ -82,6 +84,9 @@ void MapDataEdit::start() {
     if (MapRoadEdit* roads = mMapRoadEdit.get()) {
         roads->Init(this);
     }
+    if (MapMonsterEdit* waves = mMapMonsterEdit.get()) {
+        waves->Init(this);
+    }
     if (MapInfoPreview* preview = mMapInfoPreview.get()) {
         preview->mMapDataEdit = this;
     }
@@ -118,7 +123,8 @@ std::vector<MapSubEditor*> MapDataEdit::SubEditors() const {
     // Reads rebuild, and saves collect from, the level panel, the scenery, the roads, the tower
     // beds and the waves, in this order.
     for (MapSubEditor* e : {static_cast<MapSubEditor*>(mMapLevelSelect.get()),
-                            static_cast<MapSubEditor*>(mMapRoadEdit.get())}) {
+                            static_cast<MapSubEditor*>(mMapRoadEdit.get()),
+                            static_cast<MapSubEditor*>(mMapMonsterEdit.get())}) {
         if (e != nullptr) {
             editors.push_back(e);
         }

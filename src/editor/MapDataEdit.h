@@ -35,6 +35,7 @@ namespace lumenkite {
 
 class MapInfoPreview;
 class MapLevelSelect;
+class MapMonsterEdit;
 class MapRoadEdit;
 class MapSubEditor;
 
@@ -61,6 +62,7 @@ public:
     lk::Handle<lk::Button> mSaveButton;
     lk::Handle<MapLevelSelect> mMapLevelSelect;
     lk::Handle<MapRoadEdit> mMapRoadEdit;
+    lk::Handle<MapMonsterEdit> mMapMonsterEdit;
     lk::Handle<MapInfoPreview> mMapInfoPreview;
     lk::Handle<lk::Transform> mThemeRoot;
     lk::Handle<lk::Transform> mPoltRoot;

@@ -1,6 +1,7 @@
 #include "editor/MapInfoPreview.h"
 
 #include "editor/MapDataEdit.h"
+#include "editor/MapMonsterEdit.h"
 #include "editor/MapRoadEdit.h"
 #include "engine/player/Player.h"
 #include "engine/scene/Instantiate.h"
@@ -9,20 +10,9 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <optional>
 
 namespace lumenkite {
-
-std::vector<int> TurnMoney(const LevelData& level) {
-    std::vector<int> money;
-    for (const MonsterTurn& turn : level.mMonster) {
-        long long total = turn.mAward;
-        for (const MonsterWave& wave : turn.mWaveList) {
-            total += static_cast<long long>(wave.mMonsterNum) * wave.mAward;
-        }
-        money.push_back(static_cast<int>(std::clamp<long long>(total, INT32_MIN, INT32_MAX)));
-    }
-    return money;
-}
 
 void MapInfoPreview::awake() {
     if (lk::SceneObject* row = mTurmDemo.get()) {
@@ -46,14 +36,21 @@ void MapInfoPreview::Refresh() {
         }
     };
     show(mLevel, std::to_string(level.mLevelId));
-    auto beds = std::count_if(level.mSceneNodes.begin(), level.mSceneNodes.end(),
-                              [](const SceneNode& n) { return n.mType == SceneNodeType::TowerBed; });
+    auto beds =
+        std::count_if(level.mSceneNodes.begin(), level.mSceneNodes.end(),
+                      [](const SceneNode& n) { return n.mType == SceneNodeType::TowerBed; });
     show(mTower, std::to_string(beds));
     MapRoadEdit* roads = shell->mMapRoadEdit.get();
     show(mEnter, std::to_string(roads != nullptr ? roads->GetRoadCount() : 0));
     show(mRoad, fmt::format("{}", roads != nullptr ? roads->GetRoadLength() : 0.0f));
 
-    std::vector<int> money = TurnMoney(level);
+    MapMonsterEdit* waves = shell->mMapMonsterEdit.get();
+    std::optional<std::vector<std::int32_t>> turnMoney =
+        waves != nullptr ? waves->GetTurnMoney() : TurnMoney(level);
+    if (!turnMoney) {
+        return; // a format error, logged: the turn figures stay as they were
+    }
+    const std::vector<std::int32_t>& money = *turnMoney;
     show(mTurn, std::to_string(money.size()));
     for (const auto& row : mTurns) {
         if (lk::TextLabel* label = row.get()) {
@@ -63,8 +60,8 @@ void MapInfoPreview::Refresh() {
     mTurns.clear();
     long long total = 0;
     lk::SceneObject* demo = mTurmDemo.get();
-    lk::SceneObject* rowRoot = mTurmItemRoot.get() != nullptr ? mTurmItemRoot->sceneObject()
-                                                             : nullptr;
+    lk::SceneObject* rowRoot =
+        mTurmItemRoot.get() != nullptr ? mTurmItemRoot->sceneObject() : nullptr;
     for (std::size_t i = 0; i < money.size(); ++i) {
         total += money[i];
         if (demo == nullptr) {

@@ -2,8 +2,10 @@
 // The summary panel: the open level's number, tower beds, roads and their length, turns and the
 // money each turn brings, recomputed each time the panel is shown.
 //
-// Roads come from the road editor. Tower beds and turns come from the level record as read
-// until the tower-bed and wave editors are on the screen.
+// Roads come from the road editor and turns from the wave tab, as they stand (unsaved edits
+// included). When a wave field holds no whole number, the turn figures keep what they showed
+// (the log names the field). Tower beds come from the level record as read until the tower-bed
+// editor is on the screen.
 
 #include "editor/LevelData.h"
 #include "editor/MapSubEditor.h"
@@ -47,8 +49,5 @@ public:
             .field("mTurmItemRoot", &MapInfoPreview::mTurmItemRoot);
     }
 };
-
-// The money of each turn of `level`: its award plus, over its waves, monsters times award.
-std::vector<int> TurnMoney(const LevelData& level);
 
 } // namespace lumenkite

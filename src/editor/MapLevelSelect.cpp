@@ -4,6 +4,8 @@
 #include "editor/MapDataEdit.h"
 #include "engine/log/Log.h"
 
+#include <utility>
+
 namespace lumenkite {
 
 void MapLevelSelect::awake() {
@@ -15,6 +17,43 @@ void MapLevelSelect::awake() {
             }
         });
     }
+    if (lk::InputField* sp = mSpInput.get()) {
+        lk::Handle<MapLevelSelect> self(this);
+        sp->onEndEdit.addListener([self](const std::string&) {
+            if (MapLevelSelect* panel = self.get()) {
+                panel->RecordStartSp();
+            }
+        });
+    }
+}
+
+void MapLevelSelect::ShowStartSp(const std::string& text) {
+    if (lk::InputField* sp = mSpInput.get()) {
+        sp->setTextWithoutNotify(text);
+    }
+    recordedSp_ = text;
+}
+
+void MapLevelSelect::RecordStartSp() {
+    lk::InputField* sp = mSpInput.get();
+    MapDataEdit* shell = Shell();
+    if (sp == nullptr || shell == nullptr || sp->text() == recordedSp_) {
+        return;
+    }
+    std::string before = std::exchange(recordedSp_, sp->text());
+    std::string after = recordedSp_;
+    lk::Handle<MapLevelSelect> self(this);
+    shell->History().Record({"edit start SP",
+                             [self, before] {
+                                 if (MapLevelSelect* panel = self.get()) {
+                                     panel->ShowStartSp(before);
+                                 }
+                             },
+                             [self, after] {
+                                 if (MapLevelSelect* panel = self.get()) {
+                                     panel->ShowStartSp(after);
+                                 }
+                             }});
 }
 
 void MapLevelSelect::ClickRead() {
@@ -25,16 +64,17 @@ void MapLevelSelect::ClickRead() {
     }
     std::optional<std::int32_t> level = FieldText::ParseWholeNumber(levelInput->text());
     if (!level) {
-        lk::log::error("{}", FieldText::FormatError("level", levelInput->text(),
-                                                    "a whole decimal number"));
+        lk::log::error(
+            "{}", FieldText::FormatError("level", levelInput->text(), "a whole decimal number"));
         return;
     }
     if (*level <= 0) {
         return;
     }
     shell->ReadLevel(*level);
-    if (lk::InputField* sp = mSpInput.get(); sp != nullptr && shell->mCurLevelData) {
-        sp->setText(std::to_string(shell->mCurLevelData->mStartSp));
+    if (shell->mCurLevelData && mSpInput.get() != nullptr) {
+        mSpInput->setText(std::to_string(shell->mCurLevelData->mStartSp));
+        recordedSp_ = mSpInput->text();
     }
 }
 
@@ -50,6 +90,7 @@ void MapLevelSelect::UpdateData() {
     }
     if (lk::InputField* sp = mSpInput.get()) {
         sp->setText(std::to_string(level.mStartSp));
+        recordedSp_ = sp->text();
     }
     // The level field then shows the label's text, as the label does.
     if (lk::InputField* levelInput = mLevelInput.get()) {

@@ -1,5 +1,7 @@
 #pragma once
 // The level panel: the level number to read, the level's start SP, and the read button.
+// A start SP typed (and the field left) is a step of the shell's history, so it can be undone
+// and marks the level unsaved.
 
 #include "editor/MapSubEditor.h"
 #include "engine/ui/TextLabel.h"
@@ -30,6 +32,8 @@ public:
     // whole number.
     bool SaveData() override;
     std::uint32_t Writes() const override { return kLevelStartSp; }
+    // Records the start-SP field's text as a step when it differs from the last one recorded.
+    void RecordStartSp();
 
     static void describe(lk::TypeBuilder<MapLevelSelect>& t) {
         t.field("mLevelInput", &MapLevelSelect::mLevelInput)
@@ -38,6 +42,12 @@ public:
             .field("mCurLevel", &MapLevelSelect::mCurLevel)
             .field("mHardLevelInput", &MapLevelSelect::mHardLevelInput);
     }
+
+private:
+    // Shows `text` in the start-SP field as the state of the last step.
+    void ShowStartSp(const std::string& text);
+
+    std::string recordedSp_;
 };
 
 } // namespace lumenkite
