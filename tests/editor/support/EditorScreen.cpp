@@ -4,6 +4,7 @@
 #include "editor/LevelFile.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/UIRect.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
 
@@ -99,6 +100,44 @@ void EditorScreen::Drag(lk::Vec2 from, lk::Vec2 to) {
     }
     player->input().queueMouseButton(lk::MouseButton::Left, false);
     Frames(2);
+}
+
+lk::Vec2 EditorScreen::CentreOf(const lk::Component& element) {
+    const lk::UIRect* rect = element.sceneObject()->uiRect();
+    if (rect == nullptr) {
+        return {};
+    }
+    std::array<lk::Vec3, 4> corners = rect->worldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+void EditorScreen::Type(lk::InputField& field, std::string text) {
+    Click(field);
+    auto& in = player->input();
+    for (std::size_t i = field.text().size(); i > 0; --i) {
+        in.queueKeyDown(lk::Key::Backspace);
+        Frames(1);
+        in.queueKeyUp(lk::Key::Backspace);
+        Frames(1);
+    }
+    in.queueText(std::move(text));
+    Frames(1);
+    Key(lk::Key::Return);
+}
+
+void EditorScreen::Ctrl(lk::Key key, bool shift) {
+    auto& in = player->input();
+    in.queueKeyDown(lk::Key::LeftControl);
+    if (shift) {
+        in.queueKeyDown(lk::Key::LeftShift);
+    }
+    Frames(1);
+    in.queueKeyDown(key);
+    Frames(1);
+    in.queueKeyUp(key);
+    in.queueKeyUp(lk::Key::LeftShift);
+    in.queueKeyUp(lk::Key::LeftControl);
+    Frames(1);
 }
 
 stdfs::path EditorScreen::LevelPath(int level) const {

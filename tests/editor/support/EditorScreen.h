@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/widgets/InputField.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,14 @@ public:
     // Holds Left Control, moves to `screen` and releases it there (a connect).
     void ConnectTo(lk::Vec2 screen);
     void Drag(lk::Vec2 from, lk::Vec2 to);
+    // The screen point (pixels, origin bottom-left) at the centre of a panel element's
+    // rectangle (the panels are a screen-space canvas at the 1600x900 reference size).
+    static lk::Vec2 CentreOf(const lk::Component& element);
+    void Click(const lk::Component& element) { Click(CentreOf(element)); }
+    // Clicks the field, replaces its text by typing and presses Return, as a person does.
+    void Type(lk::InputField& field, std::string text);
+    // Ctrl+key (with Shift when asked), the keys released after.
+    void Ctrl(lk::Key key, bool shift = false);
 
     MapDataEdit& Shell() const { return *shell; }
     MapRoadEdit& Roads() const { return *shell->mMapRoadEdit; }
