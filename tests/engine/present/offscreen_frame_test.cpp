@@ -226,5 +226,52 @@ TEST_F(FrameTest, AShortWriteFailsAndLeavesThePreviousPictureWhole) {
     std::filesystem::remove(file);
 }
 
+// A big picture over most of a big target, as a game's background is: SDL's software renderer
+// crashed taking such an image as its two triangles. Every part of the picture must land where
+// it belongs, with no seam between the pieces it is drawn in.
+class LargePictureTest : public UiTest {
+protected:
+    LargePictureTest() : UiTest({1280, 720}) {}
+    ~LargePictureTest() override {
+        connection.reset();
+        target.reset();
+    }
+    std::unique_ptr<OffscreenPresenter> target;
+    std::optional<PresenterConnection> connection;
+};
+
+TEST_F(LargePictureTest, ATallPictureOverTheWholeScreenShowsEachPartWithoutSeams) {
+    auto created = OffscreenPresenter::create({1280, 720}, FontFiles::system());
+    ASSERT_TRUE(created) << created.error();
+    target = std::move(*created);
+    connection.emplace(player, *target);
+    // 600 x 900: the top half red, the bottom half blue, the left third of both halves green.
+    const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    auto picture = std::make_shared<Picture>();
+    picture->width = 600;
+    picture->height = 900;
+    for (int y = 0; y < 900; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            Color32 c = x < 200 ? green : y < 450 ? red : blue;
+            picture->rgba.insert(picture->rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    Image* image = imageAt(*overlayCanvas()->sceneObject(), "Background", {0, 0}, {1280, 720});
+    image->setSprite(std::make_shared<Sprite>("test/tall.png", picture));
+    frames(1);
+
+    EXPECT_TRUE(near(target->pixel(100, 100), green));
+    EXPECT_TRUE(near(target->pixel(900, 100), red));
+    EXPECT_TRUE(near(target->pixel(900, 620), blue));
+    int unpainted = 0;
+    for (int y = 0; y < 720; y += 7) {
+        for (int x = 0; x < 1280; ++x) {
+            Color32 c = target->pixel(x, y);
+            unpainted += (near(c, red) || near(c, blue) || near(c, green)) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(unpainted, 0) << "pixels between the pieces the picture was drawn in";
+}
+
 } // namespace
 } // namespace lk::test

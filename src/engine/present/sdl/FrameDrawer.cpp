@@ -1,5 +1,7 @@
 #include "engine/present/sdl/FrameDrawer.h"
 
+#include "engine/present/sdl/TriangleSplit.h"
+
 #include <cmath>
 
 namespace lk {
@@ -66,12 +68,26 @@ void FrameDrawer::setClip(const Rect* clip) {
 }
 
 void FrameDrawer::append(const DrawList& list, const GeometryDraw& g, bool placeholder) {
-    auto base = static_cast<int>(batchVertices_.size()) - static_cast<int>(g.firstVertex);
-    for (std::uint32_t i = g.firstVertex; i < g.firstVertex + g.vertexCount; ++i) {
-        const ScreenVertex& v = list.vertices[i];
+    auto vertex = [&](std::uint32_t index) {
+        const ScreenVertex& v = list.vertices[g.firstVertex + index];
         Color32 c = placeholder ? kPlaceholderColor : v.color;
-        batchVertices_.push_back(
-            {{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}});
+        return SDL_Vertex{{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}};
+    };
+    // Textured triangles go through appendTriangle, which cuts the big ones SDL's software
+    // renderer cannot take; the rest keep their shared vertices.
+    bool textured = g.picture != nullptr && !placeholder;
+    if (textured) {
+        for (std::uint32_t i = g.firstIndex; i + 2 < g.firstIndex + g.indexCount; i += 3) {
+            appendTriangle(batchVertices_, batchIndices_, vertex(list.indices[i] - g.firstVertex),
+                           vertex(list.indices[i + 1] - g.firstVertex),
+                           vertex(list.indices[i + 2] - g.firstVertex), g.picture->width,
+                           g.picture->height);
+        }
+        return;
+    }
+    auto base = static_cast<int>(batchVertices_.size()) - static_cast<int>(g.firstVertex);
+    for (std::uint32_t i = 0; i < g.vertexCount; ++i) {
+        batchVertices_.push_back(vertex(i));
     }
     for (std::uint32_t i = g.firstIndex; i < g.firstIndex + g.indexCount; ++i) {
         batchIndices_.push_back(static_cast<int>(list.indices[i]) + base);
