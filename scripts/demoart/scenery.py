@@ -4,7 +4,7 @@ import math
 from . import palette as P
 from .canvas import Canvas
 from .noise import Random
-from .shapes import (capsule, circle, clip, ellipse, lit, polygon, rotated, rounded_rect, ring, shade,
+from .shapes import (capsule, circle, clip, cut, ellipse, lit, polygon, rotated, rounded_rect, ring, shade,
                      union, vertical)
 
 LINE = 2.0  # outline width of every map item
@@ -91,7 +91,8 @@ def stump():
     c.shape(*rounded_rect(14, 16, 50, 40, 6), vertical(P.WOOD, P.WOOD_DARK, 16, 40), P.INK, LINE)
     c.shape(*ellipse(32, 17, 18, 7), P.DIRT_LIGHT, P.INK, LINE)
     for r in (4, 9, 13):
-        c.fill(*ring(32, 17, r, 1.0), P.WOOD[:3] + (0.7,))
+        rim = cut(ellipse(32, 17, r, r * 0.4), ellipse(32, 17, r - 1.2, r * 0.4 - 1.0))
+        c.fill(*rim, P.WOOD[:3] + (0.7,))
     return c
 
 

@@ -161,13 +161,13 @@ def plot_water(seed=37):
     return c
 
 
-def _road_profile(t, rut):
+def _road_profile(t, rut, ruts=True):
     """Colour across a road at 0..1 of its width: grass lip, dark edge, dirt with two ruts."""
     d = min(t, 1 - t)
     if d < 0.06:
         return mix(P.GRASS_DARK, P.DIRT_DARK, d / 0.06)
     colour = mix(P.DIRT_DARK, P.DIRT, clamp((d - 0.06) / 0.12))
-    for centre in (0.3, 0.7):
+    for centre in (0.3, 0.7) if ruts else ():
         k = abs(t - centre)
         if k < 0.06:
             colour = shade(colour, 0.9 + 0.1 * (k / 0.06) + rut * 0.03)
@@ -200,7 +200,7 @@ def road_joint(size=64, seed=61):
 
     def colour_at(x, y):
         d = math.hypot(x + 0.5 - r, y + 0.5 - r) / size
-        return _road_profile(clamp(0.5 - d), 0)
+        return _road_profile(clamp(0.5 - d), 0, ruts=False)
 
     c = field(size, size, colour_at, step=1)
     for y in range(size):
