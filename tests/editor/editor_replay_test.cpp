@@ -2,19 +2,14 @@
 // it: two roads laid out in fast mode with snapping, a node moved and one deleted, the level
 // saved; then undo and redo, and the game playing the saved level (`lumenkite run --level 1`).
 
-#include "core/SystemClasses.h"
 #include "core/Tools.h"
 #include "editor/LevelFile.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/input/Replay.h"
-#include "engine/serialize/FileSceneSource.h"
-#include "events/GameSceneMgr.h"
-#include "events/MsgMgr.h"
-#include "resources/ResMgr.h"
-#include "script/LuaMgr.h"
+#include "support/DemoGame.h"
 #include "support/EditorScreen.h"
-#include "tables/TableMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -35,14 +30,6 @@ void expectRoad(const std::vector<RoadNode>& road, const std::vector<Expected>& 
         EXPECT_EQ(road[i].dricx, nodes[i].dricx) << "node " << i;
         EXPECT_EQ(road[i].dricy, nodes[i].dricy) << "node " << i;
     }
-}
-
-void resetModules() {
-    MsgMgr::ResetForTesting();
-    ResMgr::ResetForTesting();
-    TableMgr::ResetForTesting();
-    GameSceneMgr::ResetForTesting();
-    LuaMgr::ResetForTesting();
 }
 
 TEST(EditorReplay, TwoRoadsSavedUndoneRedoneAndPlayed) {
@@ -109,34 +96,16 @@ TEST(EditorReplay, TwoRoadsSavedUndoneRedoneAndPlayed) {
     EXPECT_EQ(screen.logs.count(lk::log::Level::Error), 0u) << screen.logs.dump();
 
     // The game on the same copy, told to play level 1: monsters walk the new first road.
-    const std::filesystem::path project = screen.project;
     replay.reset();
-    screen.player.reset();
-    resetModules();
-    {
-        lk::app::Application app(project);
-        app.setSystemLanguage(lk::app::SystemLanguage::English);
-        app.setStartLevel(1);
-        lk::app::Application::setCurrent(&app);
-        lk::ResourceStore resources(project);
-        lk::ResourceStore::setCurrent(&resources);
-        lk::log::Capture logs;
-        {
-            lk::Player game(std::make_unique<lk::SimulatedClock>(0.0166));
-            lk::registerSceneFolder(game.scenes(), project / "Assets/Scenes");
-            ASSERT_NE(game.scenes().loadScene("Splash"), nullptr);
-            game.run(420);
-        }
-        EXPECT_TRUE(logs.contains(lk::log::Level::Info, "level 1 loaded: 2 roads, 2 turns"))
-            << logs.dump();
-        EXPECT_TRUE(logs.contains(lk::log::Level::Info, "enters at (-100, 0)")) << logs.dump();
-        EXPECT_TRUE(logs.contains(lk::log::Level::Info, "moved to node 2 (-396, 672)"))
-            << logs.dump();
-        EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();
-        lk::ResourceStore::setCurrent(nullptr);
-        lk::app::Application::setCurrent(&screen.app);
-    }
-    resetModules();
+    const auto game = test::PlayLevel(screen, 1, 420);
+    EXPECT_TRUE(test::Logged(game, "level 1 loaded: 2 roads, 2 turns")) << test::Dump(game);
+    EXPECT_TRUE(test::Logged(game, "enters at (-100, 0)")) << test::Dump(game);
+    EXPECT_TRUE(test::Logged(game, "moved to node 2 (-396, 672)")) << test::Dump(game);
+    EXPECT_EQ(
+        std::count_if(game.begin(), game.end(),
+                      [](const lk::log::Entry& e) { return e.level == lk::log::Level::Error; }),
+        0)
+        << test::Dump(game);
 }
 
 } // namespace
