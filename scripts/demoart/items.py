@@ -179,3 +179,44 @@ def lock_badge(size=48):
     c.shape(*circle(m, m, m - 2), P.c("3a2f3f", 0.85), P.INK, 2.0)
     padlock(c, m, m + 3, size / 48)
     return c
+
+
+def tower_icon(base, gun):
+    """A tower as one picture for build menus, 96 x 104: the base with its turret aimed up
+    and to the right."""
+    c = Canvas(96, 104)
+    c.paste(base, 8, 22)
+    # The turret picture turns about its pixel (32, 32); place that over the base's top.
+    turned = _turned(gun, 32, 32, 30)
+    c.paste(turned, 48 - turned.width // 2, 55 - 8 - turned.height // 2)
+    return c
+
+
+def _turned(picture, cx, cy, degrees):
+    """`picture` turned counter-clockwise by `degrees` about its pixel (cx, cy), on a square
+    canvas centred on that point, sampled between pixels so the edges stay smooth."""
+    r = int(math.ceil(math.hypot(max(cx, picture.width - cx), max(cy, picture.height - cy))))
+    out = Canvas(2 * r, 2 * r)
+    a = math.radians(degrees)
+    ca, sa = math.cos(a), math.sin(a)
+    w, h, src = picture.width, picture.height, picture.px
+
+    def texel(ix, iy, k):
+        if 0 <= ix < w and 0 <= iy < h:
+            return src[4 * (iy * w + ix) + k]
+        return 0.0
+
+    for y in range(2 * r):
+        for x in range(2 * r):
+            dx, dy = x + 0.5 - r, y + 0.5 - r
+            # The inverse turn (y down on pictures, so counter-clockwise on screen).
+            sx = cx + dx * ca - dy * sa - 0.5
+            sy = cy + dx * sa + dy * ca - 0.5
+            ix, iy = math.floor(sx), math.floor(sy)
+            tx, ty = sx - ix, sy - iy
+            j = 4 * (y * 2 * r + x)
+            for k in range(4):
+                top = texel(ix, iy, k) * (1 - tx) + texel(ix + 1, iy, k) * tx
+                bottom = texel(ix, iy + 1, k) * (1 - tx) + texel(ix + 1, iy + 1, k) * tx
+                out.px[j + k] = top * (1 - ty) + bottom * ty
+    return out

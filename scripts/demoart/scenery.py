@@ -197,3 +197,37 @@ def padlock(c, cx, cy, s):
     c.shape(*body, vertical(shade(P.GOLD, 1.15), P.GOLD_DARK, cy - 6 * s, cy + 11 * s), P.INK, 1.8)
     c.fill(*circle(cx, cy + 1.5 * s, 2.6 * s), P.INK)
     c.fill(*capsule(cx, cy + 2 * s, cx, cy + 7 * s, 1.2 * s), P.INK)
+
+
+# -- desert decorations ------------------------------------------------------------------------
+
+def cactus():
+    c = Canvas(64, 96)
+    ground_shadow(c, 32, 88, 22, 6)
+    green = P.c("5b9a4a")
+    body = union(rounded_rect(24, 10, 40, 90, 8), rounded_rect(8, 34, 20, 60, 6),
+                 rounded_rect(8, 52, 30, 62, 5), rounded_rect(44, 24, 56, 50, 6),
+                 rounded_rect(34, 42, 56, 52, 5))
+    c.shape(*body, lit(green, 28, 40, 30, light=0.25), P.INK, LINE)
+    for x0, y0, y1 in ((32, 16, 86), (14, 38, 56), (50, 28, 46)):
+        c.fill(*capsule(x0, y0, x0, y1, 0.8), shade(green, 0.7))
+    rnd = Random(21)
+    for _ in range(14):
+        x, y = rnd.uniform(26, 38), rnd.uniform(14, 84)
+        c.fill(*capsule(x, y, x + rnd.uniform(-3, 3), y - 2, 0.5), P.c("f4ecd0"))
+    c.shape(*circle(32, 11, 4), P.c("ff8fb1"), P.INK, 1.5)
+    return c
+
+
+def dry_bush():
+    c = Canvas(72, 48)
+    ground_shadow(c, 36, 42, 28, 5)
+    rnd = Random(23)
+    twig = P.c("9c7b4f")
+    for _ in range(16):
+        a = math.radians(rnd.uniform(200, 340))
+        r = rnd.uniform(14, 26)
+        x1, y1 = 36 + r * math.cos(a) * 1.2, 40 + r * math.sin(a)
+        c.fill(*capsule(36, 40, x1, y1, 1.4), P.INK)
+        c.fill(*capsule(36, 40, x1, y1, 0.7), twig)
+    return c

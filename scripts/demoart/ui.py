@@ -74,6 +74,16 @@ def icon_close(c, s):
         c.shape(*capsule(a[0] * s, a[1] * s, b[0] * s, b[1] * s, 5 * s), P.WHITE, P.INK, 2.5)
 
 
+def icon_wave(c, s):
+    """Two crossed swords: the wave counter's icon."""
+    for mirror in (1, -1):
+        def px(x):
+            return (32 + mirror * (x - 32)) * s
+        c.shape(*capsule(px(16), 48 * s, px(46), 14 * s, 3.5 * s), P.STONE_LIGHT, P.INK, 2.0)
+        c.shape(*capsule(px(14), 38 * s, px(26), 50 * s, 2.5 * s), P.GOLD, P.INK, 1.8)
+        c.shape(*capsule(px(18), 46 * s, px(12), 54 * s, 3 * s), P.WOOD, P.INK, 1.8)
+
+
 def icon_lock(c, s):
     padlock(c, 32 * s, 36 * s, 1.3 * s)
 
