@@ -7,10 +7,10 @@
 // BM_OpenStack: N views opened one after another on an empty manager (first opens, instances
 // made), then all destroyed; reported per open.
 
+#include "common/StubLoader.h"
 #include "engine/player/Player.h"
 #include "engine/scene/SceneObject.h"
 #include "resources/ResMgr.h"
-#include "resources/loaders/InstancingLoader.h"
 #include "ui/UIMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -24,20 +24,9 @@ namespace {
 using namespace lumenkite;
 
 // Instances made in code: a UI object with a UIView, as a view template's copy would be.
-class ViewCopies final : public InstancingLoader {
+class ViewCopies final : public test::StubLoader {
 public:
     using InstancingLoader::Instantiate;
-    using InstancingLoader::LoadAsset;
-    using InstancingLoader::LoadAssetAsyn;
-    void Init() override {}
-    bool IsInit() const override { return true; }
-    void Clean() override {}
-    void CheckAsyn() override {}
-    void Dispose() override {}
-    std::shared_ptr<lk::Asset> LoadAsset(const std::string&, const lk::RecordDesc&) override {
-        return nullptr;
-    }
-    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
     lk::SceneObject* Instantiate(const std::string& path) override {
         lk::SceneObject* obj = lk::SceneObject::create(path, true);
         obj->addComponent<UIView>();

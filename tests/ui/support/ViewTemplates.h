@@ -2,9 +2,9 @@
 // A resource back-end for the view manager tests: view templates built in code, and asynchronous
 // instantiations that wait until the test delivers them.
 
+#include "common/StubLoader.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
-#include "resources/loaders/InstancingLoader.h"
 
 #include <cstddef>
 #include <functional>
@@ -14,11 +14,9 @@
 
 namespace lumenkite::test {
 
-class ViewTemplates final : public InstancingLoader {
+class ViewTemplates final : public StubLoader {
 public:
     using InstancingLoader::Instantiate;
-    using InstancingLoader::LoadAsset;
-    using InstancingLoader::LoadAssetAsyn;
 
     // Asset path → what makes an instance of it (adds the components to a fresh object).
     std::map<std::string, std::function<void(lk::SceneObject&)>> templates;
@@ -29,16 +27,6 @@ public:
     // Completes asynchronous instantiations inside the call, as the built-in back-ends do
     // (throwing lk::NothingToInstantiate when there is no template).
     bool completeAtOnce = false;
-
-    void Init() override {}
-    bool IsInit() const override { return true; }
-    void Clean() override {}
-    void CheckAsyn() override {}
-    void Dispose() override {}
-    std::shared_ptr<lk::Asset> LoadAsset(const std::string&, const lk::RecordDesc&) override {
-        return nullptr;
-    }
-    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
 
     lk::SceneObject* Instantiate(const std::string& path) override {
         instantiated.push_back(path);
