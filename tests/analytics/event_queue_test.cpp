@@ -153,29 +153,37 @@ std::size_t linesIn(const stdfs::path& file) {
 }
 
 TEST_F(EventQueueTest, ChangesAppendALineAndTheJournalIsCompactedNowAndThen) {
+    // Each push and each accepted batch is a line: the header, then 2 000 pushes and 40 batches,
+    // and more while the worker has not finished a compaction (it syncs, which a busy machine
+    // can make slow).
+    int pushed = 0;
+    std::size_t changes = 0;
     {
         EventQueue queue(file(), 1000, /*compactAfterLines=*/40);
-        for (int i = 0; i < 2000; ++i) {
-            queue.push(event("e" + std::to_string(i)));
+        ASSERT_NE(queue.journal(), nullptr);
+        while (pushed < 2000 || (queue.journal()->compactions() == 0 && pushed < 200'000)) {
+            queue.push(event("e" + std::to_string(pushed++)));
+            ++changes;
             if (queue.size() == 50) { // a batch accepted
                 std::vector<std::uint64_t> batch;
                 for (const QueuedEvent& e : queue.front(50)) {
                     batch.push_back(e.seq);
                 }
                 queue.remove(batch);
+                ++changes;
             }
         }
         queue.push(event("last"));
-        ASSERT_NE(queue.journal(), nullptr);
+        ++changes;
         EXPECT_GT(queue.journal()->compactions(), 0u);
-        // Before, each change rewrote and synced the whole file: 2 040 rewrites here. Now a
-        // change is a line, and a compaction dropped the lines of events long gone (how many
-        // depends on how fast the worker's synced writes are).
-        EXPECT_LT(linesIn(file()), 2000u) << "uncompacted, the journal has 2 042 lines";
+        // Before, each change rewrote and synced the whole file. Now a change is a line, and a
+        // compaction dropped the lines of events long gone (how many depends on how fast the
+        // worker's synced writes are).
+        EXPECT_LT(linesIn(file()), 1 + changes) << "uncompacted: the header and a line a change";
     }
     EventQueue reopened(file(), 1000);
     EXPECT_EQ(names(reopened), (std::vector<std::string>{"last"}));
-    EXPECT_EQ(reopened.events().front().seq, 2001u);
+    EXPECT_EQ(reopened.events().front().seq, static_cast<std::uint64_t>(pushed) + 1);
     EXPECT_EQ(linesIn(file()), 2u) << "compacted at start-up: the header and one event";
 }
 
