@@ -146,8 +146,14 @@ int runUpdate(const UpdateOptions& options) {
                           elapsed > 0 ? static_cast<double>(updater->receivedBytes()) / elapsed : 0,
                           shownItem->ResName);
         }
-        // The downloads run on the web thread; the frames only hand over between them.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The downloads run on the web thread; the frames only hand over between them. The
+        // loop waits for the current one to end (or for the next refresh of the progress line),
+        // so that the next one starts at once.
+        if (const auto& request = updater->currentRequest(); request != nullptr) {
+            request->waitUntilEnded(std::chrono::milliseconds(100));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

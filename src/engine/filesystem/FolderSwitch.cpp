@@ -3,13 +3,18 @@
 #include "engine/filesystem/FileIO.h"
 #include "engine/filesystem/StaleTempFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <mutex>
+#include <optional>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace lk::fs {
 
@@ -37,6 +42,50 @@ void syncFolder(const stdfs::path& folder) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Flushes the data of every regular file in `folder`, and the folder's entries, to disk. The
+// flushes run side by side, so the file system can commit them together rather than one journal
+// commit after the other.
+Result<void> flushFolder(const stdfs::path& folder) {
+    std::vector<stdfs::path> files;
+    std::error_code ec;
+    for (const stdfs::directory_entry& entry : stdfs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec)) {
+            files.push_back(entry.path());
+        }
+    }
+    if (ec) {
+        return failure("cannot list", folder, ec);
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex failedMutex;
+    std::optional<Error> failed;
+    auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fdatasync(fd) != 0) {
+                const int err = errno;
+                std::lock_guard lock(failedMutex);
+                failed = failure("cannot flush", files[i], err);
+            }
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    };
+    constexpr std::size_t kMaxThreads = 8;
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < std::min(files.size(), kMaxThreads); ++t) {
+        helpers.emplace_back(work);
+    }
+    syncFolder(folder);
+    work();
+    helpers.clear(); // joins
+    if (failed) {
+        return *failed;
+    }
+    return {};
 }
 
 Result<void> renamePath(const stdfs::path& from, const stdfs::path& to) {
@@ -212,40 +261,52 @@ Result<void> FolderSwitch::openStaging() {
         (void)removeAll(staging_);
         return copied;
     }
-    syncFolder(staging_);
-    syncFolder(live_.parent_path());
+    // Not flushed now: nothing relies on the copy before markReady() flushes it.
     return {};
 }
 
 Result<void> FolderSwitch::markReady() {
+    return decide(/*durable=*/true);
+}
+
+Result<void> FolderSwitch::decide(bool durable) {
     std::error_code ec;
     if (!stdfs::is_directory(staging_, ec)) {
         return makeError(fmt::format("no staging folder at '{}'", staging_.string()));
     }
-    // Files written with Flush::Later (and downloads placed unflushed) reach the disk now, then
+    // Files written with Flush::Later (and downloads placed unflushed) reach the disk now, with
     // the folder's entries, then the decision. Unchanged hard links have nothing to write.
-    for (const stdfs::directory_entry& entry : stdfs::directory_iterator(staging_, ec)) {
-        if (!entry.is_regular_file(ec)) {
-            continue;
-        }
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            const int err = errno;
-            if (fd >= 0) {
-                ::close(fd);
-            }
-            return failure("cannot flush", entry.path(), err);
-        }
-        ::close(fd);
+    if (auto flushed = flushFolder(staging_); !flushed) {
+        return flushed;
     }
-    syncFolder(staging_);
-    return writeFileAtomic(mark_, std::string_view("switch\n"));
+    // Only whether the mark exists counts, not what it holds: it needs no flush of its own,
+    // just of the folder it is in.
+    const int fd = ::open(mark_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return failure("cannot write the switch mark", mark_, errno);
+    }
+    constexpr std::string_view kMark = "switch\n";
+    const bool written =
+        ::write(fd, kMark.data(), kMark.size()) == static_cast<ssize_t>(kMark.size());
+    const int err = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(mark_.c_str());
+        return failure("cannot write the switch mark", mark_, err);
+    }
+    if (durable) {
+        syncFolder(live_.parent_path());
+    }
+    return {};
 }
 
 Result<void> FolderSwitch::switchIntoPlace() {
+    // The mark need not reach the disk before the renames: the flush after them takes both, and
+    // a power loss before it leaves either the old set (its renames undone by recover(), or
+    // not yet made, with the complete staging copy still beside it) or the new one.
     if (!present(mark_)) {
-        if (auto marked = markReady(); !marked) {
-            return marked;
+        if (auto decided = decide(/*durable=*/false); !decided) {
+            return decided;
         }
     }
     auto recovered = recover(); // the same renames a restart would do

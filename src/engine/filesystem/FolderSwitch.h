@@ -64,6 +64,8 @@ private:
     Result<void> lock();
     Result<void> copyLiveIntoStaging();
     Result<void> removeMark(); // the decision, once it is carried out or withdrawn
+    // markReady(); `durable` false leaves the mark's own flush to whoever renames next.
+    Result<void> decide(bool durable);
 
     std::filesystem::path live_;
     std::filesystem::path staging_;

@@ -18,8 +18,6 @@ namespace stdfs = std::filesystem;
 
 std::atomic<unsigned> tempCounter{0};
 
-constexpr std::size_t kWriteSize = 1u << 20;
-
 Error failure(std::string_view what, const stdfs::path& path, int err) {
     return makeError(fmt::format("{} '{}': {}", what, path.string(), std::strerror(err)));
 }
@@ -34,10 +32,7 @@ void DownloadFile::discard() {
     if (fd_ >= 0 && kind_ == Kind::Resumable) {
         (void)flush(); // what arrived is kept for the next attempt
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    closeFile();
     if (tempPath_.empty()) {
         return;
     }
@@ -48,11 +43,16 @@ void DownloadFile::discard() {
     tempPath_.clear();
 }
 
-void DownloadFile::discardKept() {
+void DownloadFile::closeFile() {
     if (fd_ >= 0) {
+        pipeline_.drain(); // its writer may still hold the descriptor
         ::close(fd_);
         fd_ = -1;
     }
+}
+
+void DownloadFile::discardKept() {
+    closeFile();
     ::unlink((kind_ == Kind::Resumable ? partialPath(target_) : tempPath_).c_str());
     tempPath_.clear();
     size_ = 0;
@@ -68,23 +68,23 @@ const std::string& DownloadFile::currentMd5() {
         md5_ = "unwritten"; // the write error is reported by commit(); no digest matches this
     }
     if (md5_.empty()) {
-        md5_ = text::toHex(hasher_.finish()); // the hasher starts over: no more bytes come
+        md5_ = text::toHex(pipeline_.finishHash()); // the hash starts over: no more bytes come
     }
     return md5_;
 }
 
 Result<void> DownloadFile::hashKeptBytes() {
-    char buffer[64 * 1024];
+    std::string buffer(DownloadPipeline::kChunkBytes, '\0');
     std::uint64_t left = kept_;
     while (left > 0) {
-        const ssize_t n = ::read(fd_, buffer, std::min<std::uint64_t>(sizeof buffer, left));
+        const ssize_t n = ::read(fd_, buffer.data(), std::min<std::uint64_t>(buffer.size(), left));
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             return failure("cannot read", tempPath_, n < 0 ? errno : EIO);
         }
-        hasher_.update(std::string_view(buffer, static_cast<std::size_t>(n)));
+        pipeline_.addHashOnly(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
         left -= static_cast<std::uint64_t>(n);
     }
     return {};
@@ -116,7 +116,7 @@ Result<void> DownloadFile::open() {
             discard();
             return failure("cannot open the partial download", failed, err);
         }
-        kept_ = size_ = written_ = static_cast<std::uint64_t>(partial.st_size);
+        kept_ = size_ = static_cast<std::uint64_t>(partial.st_size);
         if (auto hashed = hashKeptBytes(); !hashed) {
             discard();
             return hashed;
@@ -143,6 +143,7 @@ Result<void> DownloadFile::open() {
         discard();
         return failure("cannot set permissions of a temporary file for", target_, err);
     }
+    pipeline_.setFile(fd_, size_);
     return {};
 }
 
@@ -150,47 +151,38 @@ Result<void> DownloadFile::append(std::string_view bytes) {
     if (fd_ < 0) {
         return makeError("the download file is not open");
     }
-    // libcurl hands over 16 KiB at a time: gathered into larger writes, the file and the hash
-    // thread see a few hundred steps for a big file instead of thousands.
-    pending_.append(bytes);
+    pipeline_.add(bytes);
     size_ += bytes.size();
-    return pending_.size() >= kWriteSize ? flush() : Result<void>();
+    return writeResult();
+}
+
+Result<void> DownloadFile::writeResult() const {
+    if (auto written = pipeline_.writeResult(); !written) {
+        return makeError(fmt::format("cannot write '{}': {}", tempPath_.string(), written.error()));
+    }
+    return {};
 }
 
 Result<void> DownloadFile::flush() {
-    const char* data = pending_.data();
-    std::size_t left = pending_.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return failure("cannot write", tempPath_, errno);
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    written_ += pending_.size();
-    // Starts the disk writes now, while the rest arrives, so the flush at commit is short.
-    ::sync_file_range(fd_, static_cast<off_t>(written_ - pending_.size()),
-                      static_cast<off_t>(pending_.size()), SYNC_FILE_RANGE_WRITE);
-    hasher_.update(std::move(pending_));
-    pending_ = std::string();
-    pending_.reserve(kWriteSize + 64 * 1024);
-    return {};
+    pipeline_.drain();
+    return writeResult();
 }
 
 Result<void> DownloadFile::truncate() {
     if (fd_ < 0) {
         return makeError("the download file is not open");
     }
+    pipeline_.dropGathered();
+    pipeline_.drain();
+    if (auto written = writeResult(); !written) {
+        return written;
+    }
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
         return failure("cannot truncate", tempPath_, errno);
     }
-    pending_.clear();
-    hasher_.finish(); // starts over
-    size_ = written_ = 0;
+    pipeline_.setFile(fd_, 0);
+    pipeline_.finishHash(); // starts over
+    size_ = 0;
     return {};
 }
 

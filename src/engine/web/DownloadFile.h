@@ -11,12 +11,14 @@
 //   append it (keptBytes() says how much is there). Two downloads of one target must not run at
 //   the same time.
 //
-// The MD5 of the whole content (kept bytes included) is computed as the bytes arrive.
+// The MD5 of the whole content (kept bytes included) is computed as the bytes arrive. Writing
+// and hashing run behind the caller (DownloadPipeline): a write failure shows in a later
+// append() and at the latest in commit().
 //
 // Used on the web thread only.
 
 #include "engine/text/Result.h"
-#include "engine/web/BackgroundMd5.h"
+#include "engine/web/DownloadPipeline.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,20 +64,20 @@ public:
 
 private:
     void discard();
+    void closeFile(); // once the pipeline has let go of it
     Result<void> hashKeptBytes();
-    // Writes the gathered bytes and hands them to the hash thread.
+    // Waits until every byte is written and hashed.
     Result<void> flush();
+    Result<void> writeResult() const;
 
     std::filesystem::path target_;
     Kind kind_;
     std::filesystem::path tempPath_;
     int fd_ = -1;
     std::uint64_t kept_ = 0;
-    std::uint64_t size_ = 0;    // bytes appended (gathered ones included)
-    std::uint64_t written_ = 0; // bytes in the file
-    std::string pending_;       // appended, not yet written
-    BackgroundMd5 hasher_;      // off the web thread: hashing would slow the receiving down
+    std::uint64_t size_ = 0; // bytes appended
     std::string md5_;
+    DownloadPipeline pipeline_; // last: it ends its work before the members above go
 };
 
 } // namespace lk::web

@@ -222,6 +222,10 @@ void WebRequest::waitForWork() {
     }
 }
 
+bool WebRequest::waitUntilEnded(std::chrono::milliseconds limit) const {
+    return transfer_ == nullptr || transfer_->waitFinished(limit);
+}
+
 void WebRequest::takeOutcome() {
     web::TransferOutcome& outcome = transfer_->outcome();
     result_ = outcome.result;

@@ -97,6 +97,10 @@ public:
     void send();
     bool isSent() const { return settings_ == nullptr; }
 
+    // Blocks up to `limit` until the transfer has ended (the request then completes at the next
+    // frame); true when it has, or when there is no transfer to wait for. For loops that have
+    // nothing else to do between frames.
+    bool waitUntilEnded(std::chrono::milliseconds limit) const;
     // Stops a running request: it completes on a later frame with Cancelled, and a download
     // file is not placed. No effect on a request whose transfer has already ended.
     void abort();

@@ -344,4 +344,9 @@ void WebTransfer::waitFinished() const {
     finishedCv_.wait(lock, [this] { return finished_; });
 }
 
+bool WebTransfer::waitFinished(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return finishedCv_.wait_for(lock, limit, [this] { return finished_; });
+}
+
 } // namespace lk::web

@@ -78,6 +78,8 @@ public:
 
     bool isFinished() const;
     void waitFinished() const;
+    // Waits up to `limit`; true when the transfer has finished.
+    bool waitFinished(std::chrono::milliseconds limit) const;
     // Valid once isFinished() returned true; the main thread may then take its parts.
     TransferOutcome& outcome() { return outcome_; }
 

@@ -12,11 +12,17 @@
 namespace lk::test {
 namespace {
 
-std::string fileBytes() {
+std::string fileBytes(std::size_t size = 1000) {
     std::string bytes;
-    for (int i = 0; i < 1000; ++i) {
-        bytes.push_back(static_cast<char>('A' + i % 26));
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<char>('A' + (i * 7 + i / 4096) % 26));
     }
+    return bytes;
+}
+
+// Several MiB with an odd tail: a file that goes through the download's chunks, whole and cut.
+const std::string& largeFileBytes() {
+    static const std::string bytes = fileBytes((3u << 20) + 1234);
     return bytes;
 }
 
@@ -26,7 +32,8 @@ long rangeStart(const std::string& headers) {
     return at == std::string::npos ? -1 : std::stol(headers.substr(at + 13));
 }
 
-// Serves fileBytes() under several behaviours towards range requests.
+// Serves fileBytes() under several behaviours towards range requests; "/large..." serves
+// largeFileBytes() the same way.
 class RangeServer {
 public:
     RangeServer() : server_([this](int fd, const HttpRequest& request) { serve(fd, request); }) {}
@@ -35,22 +42,27 @@ public:
 
 private:
     void serve(int fd, const HttpRequest& request) {
-        const std::string all = fileBytes();
+        const bool large = request.path.starts_with("/large");
+        const std::string path = large ? request.path.substr(6) : request.path;
+        const std::string all = large ? largeFileBytes() : fileBytes();
+        const std::string size = std::to_string(all.size());
         const long start = rangeStart(request.headerLines);
         lastRange_ = start < 0 ? "" : std::to_string(start);
         auto send = [fd](const std::string& data) { LoopbackHttpServer::sendAll(fd, data); };
-        if (request.path == "/file" && start >= 0) {
+        if (path == "/file" && start >= 0) {
             send(LoopbackHttpServer::response(
                 206, "Partial Content", all.substr(static_cast<std::size_t>(start)),
-                "Content-Range: bytes " + std::to_string(start) + "-999/1000\r\n"));
-        } else if (request.path == "/wrong-range" && start >= 0) {
+                "Content-Range: bytes " + std::to_string(start) + "-" +
+                    std::to_string(all.size() - 1) + "/" + size + "\r\n"));
+        } else if (path == "/wrong-range" && start >= 0) {
             send(LoopbackHttpServer::response(206, "Partial Content", all.substr(10),
                                               "Content-Range: bytes 10-999/1000\r\n"));
-        } else if (request.path == "/refuses" && start >= 0) {
+        } else if (path == "/refuses" && start >= 0) {
             send(LoopbackHttpServer::response(416, "Range Not Satisfiable", ""));
-        } else if (request.path == "/cut") {
-            send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" +
-                 all.substr(0, 300));
+        } else if (path == "/cut") {
+            // 300 bytes of the small file; of the large one, an odd point past its first MiB.
+            send("HTTP/1.1 200 OK\r\nContent-Length: " + size + "\r\nConnection: close\r\n\r\n" +
+                 all.substr(0, large ? (3u << 19) + 77 : 300));
         } else {
             send(LoopbackHttpServer::response(200, "OK", all)); // /ignores-range and the rest
         }
@@ -91,6 +103,32 @@ TEST_F(WebResume, ACutDownloadKeepsItsBytesAndTheNextAsksForTheRest) {
     EXPECT_EQ(rest->downloadMd5(), text::md5Hex(fileBytes()));
     EXPECT_EQ(fs::readFile(target()).valueOr(""), fileBytes());
     EXPECT_FALSE(std::filesystem::exists(partial()));
+}
+
+// Many chunks: the kept part is hashed again in pieces, and the rest is appended at an odd
+// offset; the placed file must be byte for byte the server's.
+TEST_F(WebResume, ALargeFileCutAtAnOddByteIsResumedWhole) {
+    const std::string& all = largeFileBytes();
+    auto cut = WebRequest::get(ranges.url("/large/cut"));
+    cut->resumableDownloadToFile(target());
+    complete(cut);
+    EXPECT_NE(cut->result(), WebResult::Success);
+    const std::size_t kept = (3u << 19) + 77;
+    EXPECT_EQ(fs::readFile(partial()).valueOr(""), all.substr(0, kept));
+
+    auto rest = WebRequest::get(ranges.url("/large/file"));
+    rest->resumableDownloadToFile(target()).setExpectedMd5(text::md5Hex(all));
+    complete(rest);
+    ASSERT_EQ(rest->result(), WebResult::Success) << rest->error();
+    EXPECT_EQ(rest->resumedFrom(), kept);
+    EXPECT_TRUE(fs::readFile(target()).valueOr("") == all) << "the placed file differs";
+
+    // And fetched whole in one go.
+    auto whole = WebRequest::get(ranges.url("/large/ignores-range"));
+    whole->downloadToFile(folder.path() / "whole.bin").setExpectedMd5(text::md5Hex(all));
+    complete(whole);
+    ASSERT_EQ(whole->result(), WebResult::Success) << whole->error();
+    EXPECT_TRUE(fs::readFile(folder.path() / "whole.bin").valueOr("") == all);
 }
 
 TEST_F(WebResume, ServersThatDoNotContinueWhereThePartialFileEnds) {
