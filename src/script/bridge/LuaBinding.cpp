@@ -34,7 +34,7 @@ int indexStatic(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    lua_call(L, 0, 1);
+    lua_call(L, 0, 1); // lua-error-safe: no C++ object lives in this frame
     return 1;
 }
 
@@ -45,12 +45,13 @@ int newIndexStatic(lua_State* L) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, -2) == LUA_TFUNCTION) {
         lua_pushvalue(L, 3);
-        lua_call(L, 1, 0);
+        lua_call(L, 1, 0); // lua-error-safe: no C++ object lives in this frame
         return 0;
     }
     lua_getfield(L, -3, "__getters");
     lua_pushvalue(L, 2);
     if (lua_rawget(L, -2) != LUA_TNIL) {
+        // lua-error-safe: no C++ object lives in this frame
         return luaL_error(L, "'%s' is read-only", luaL_tolstring(L, 2, nullptr));
     }
     lua_settop(L, 3);

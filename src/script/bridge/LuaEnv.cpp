@@ -89,51 +89,52 @@ int LuaEnv::searchModule(lua_State* L) {
     lua_getfield(L, LUA_REGISTRYINDEX, kEnvKey);
     auto* env = static_cast<LuaEnv*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
-    std::string name = luaL_checkstring(L, 1);
-    lk::Result<std::string> bytes = lk::makeError("the host has no module loader");
-    {
-        std::string failure;
+    return protect(L, [L, env] {
+        std::string name = getArgument<std::string>(L, 1);
+        lk::Result<std::string> bytes = lk::makeError("the host has no module loader");
         try {
             if (env != nullptr && env->loader_) {
                 bytes = env->loader_(name);
             }
         } catch (const std::exception& e) {
-            failure = e.what();
+            throw std::runtime_error("module '" + name + "': " + e.what());
         }
-        if (!failure.empty()) {
-            return luaL_error(L, "module '%s': %s", name.c_str(), failure.c_str());
+        if (!bytes) {
+            lua_pushlstring(L, bytes.error().data(), bytes.error().size());
+            return 1;
         }
-    }
-    if (!bytes) {
-        lua_pushlstring(L, bytes.error().data(), bytes.error().size());
-        return 1;
-    }
-    const std::string& text = *bytes;
-    std::string chunkName = "@" + name;
-    // Game scripts are text: a binary chunk is unchecked bytecode that can break the machine.
-    const EnvCore* core = envOf(L);
-    const char* mode = core != nullptr && core->limits.fullLibraries ? "bt" : "t";
-    if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), mode) != LUA_OK) {
-        return lua_error(L); // the syntax error, naming the module
-    }
-    lua_pushstring(L, name.c_str());
-    return 2;
+        const std::string& text = *bytes;
+        std::string chunkName = "@" + name;
+        // Game scripts are text: a binary chunk is unchecked bytecode that can break the machine.
+        const EnvCore* core = envOf(L);
+        const char* mode = core != nullptr && core->limits.fullLibraries ? "bt" : "t";
+        if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), mode) != LUA_OK) {
+            return kRaiseTopOfStack; // the syntax error, naming the module
+        }
+        lua_pushstring(L, name.c_str());
+        return 2;
+    });
 }
 
 int LuaEnv::print(lua_State* L) {
+    // The line is built in a Lua buffer: __tostring may fail, which jumps over this frame.
     int n = lua_gettop(L);
-    std::string line;
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
     for (int i = 1; i <= n; ++i) {
-        std::size_t size = 0;
-        const char* text = luaL_tolstring(L, i, &size);
         if (i > 1) {
-            line += '\t';
+            luaL_addchar(&line, '\t');
         }
-        line.append(text, size);
-        lua_pop(L, 1);
+        luaL_tolstring(L, i, nullptr); // lua-error-safe: no C++ object lives in this frame
+        luaL_addvalue(&line);
     }
-    lk::log::info("{}", line);
-    return 0;
+    luaL_pushresult(&line);
+    return protect(L, [L] {
+        std::size_t size = 0;
+        const char* text = lua_tolstring(L, -1, &size);
+        lk::log::info("{}", std::string_view(text, size));
+        return 0;
+    });
 }
 
 lk::Result<void> LuaEnv::DoString(std::string_view chunk, const std::string& chunkName) {
@@ -156,7 +157,12 @@ lk::Result<void> LuaEnv::DoString(std::string_view chunk, const std::string& chu
 
 LuaFunction LuaEnv::Global(const char* name) const {
     lua_State* L = state();
-    lua_getglobal(L, name);
+    // Raw: a script may give its globals a metatable that fails on unknown names, and nothing
+    // here could catch that error.
+    lua_pushglobaltable(L);
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
     LuaFunction f(L, -1);
     lua_pop(L, 1);
     return f;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <lua.hpp>
 #include <memory>
 
@@ -25,10 +26,17 @@ struct EnvCore {
     // Host calls into the scripts in progress (LuaWatchdog.h) and when the outermost must end.
     int callDepth = 0;
     std::chrono::steady_clock::time_point deadline;
+    bool deadlineSet = false;   // the outermost call's clock started (at the hook's first look)
     bool watchdogFired = false; // the hook looks at every instruction until the call returns
     // Bytes the state holds (LuaMemoryLimit.h), and whether reaching the limit was logged.
     std::size_t memoryUsed = 0;
     bool memoryLimitReported = false;
+    // Whether an allocation past the limit fails now. Only while script code runs (a host call
+    // into the scripts sets it): inside the host's own C++ code a failed allocation would be a
+    // Lua error jumping over C++ frames, so there the allocation succeeds and is counted as an
+    // overdraft, which the bridge raises as "not enough memory" once its C++ frames are gone.
+    bool limitEnforced = false;
+    std::uint64_t overdrafts = 0;
 };
 
 // The environment of `L` (any of its threads); null for a state the bridge did not make.

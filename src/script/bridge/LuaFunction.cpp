@@ -10,6 +10,7 @@ namespace lumenkite::lua {
 int messageHandler(lua_State* L) {
     const char* message = lua_tostring(L, 1);
     if (message == nullptr) {
+        // lua-error-safe: no C++ object lives in this frame
         if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) {
             return 1;
         }

@@ -14,7 +14,9 @@ void pushJsonAt(lua_State* L, const json& value, int depth) {
         throw std::invalid_argument("nested deeper than " + std::to_string(kMaxJsonDepth) +
                                     " levels");
     }
-    luaL_checkstack(L, 3, "JSON value");
+    if (!lua_checkstack(L, 3)) {
+        throw std::runtime_error("no room on the Lua stack for a JSON value");
+    }
     switch (value.type()) {
     case json::value_t::object:
         lua_createtable(L, 0, static_cast<int>(value.size()));
@@ -104,7 +106,9 @@ json tableToJson(lua_State* L, int table, const std::string& where, int depth) {
                                     std::to_string(kMaxJsonDepth) +
                                     " levels (does a table contain itself?)");
     }
-    luaL_checkstack(L, 3, "JSON value");
+    if (!lua_checkstack(L, 3)) {
+        throw std::runtime_error("no room on the Lua stack for a JSON value");
+    }
     const auto length = static_cast<lua_Integer>(lua_rawlen(L, table));
     // A sequence: the keys are exactly 1..length.
     lua_Integer keys = 0;

@@ -15,7 +15,10 @@ void* limitedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) no
         return nullptr;
     }
     std::size_t limit = core->limits.memoryBytes;
-    if (nsize > old && limit != 0 && core->memoryUsed - old + nsize > limit) {
+    bool overLimit = nsize > old && limit != 0 && core->memoryUsed - old + nsize > limit;
+    if (overLimit && !core->limitEnforced) {
+        ++core->overdrafts; // host code: it gets the memory, the script its error later
+    } else if (overLimit) {
         if (!core->memoryLimitReported) {
             core->memoryLimitReported = true;
             try {

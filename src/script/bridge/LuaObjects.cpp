@@ -71,11 +71,11 @@ int findMember(lua_State* L, const char* first, const char* second) {
 }
 
 int noMember(lua_State* L, const char* what) {
-    Box* box = boxAt(L, 1);
-    std::string message = (box ? box->cls().luaName : std::string("object")) + " has no " + what +
-                          " '" + keyText(L, 2) + "'";
-    lua_pushstring(L, message.c_str());
-    return lua_error(L);
+    return protect(L, [L, what]() -> int {
+        Box* box = boxAt(L, 1);
+        throw std::invalid_argument((box ? box->cls().luaName : std::string("object")) +
+                                    " has no " + what + " '" + keyText(L, 2) + "'");
+    });
 }
 
 int indexBox(lua_State* L) {
@@ -84,7 +84,7 @@ int indexBox(lua_State* L) {
         return 1;
     case 2: // a getter: call it with the object
         lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
+        lua_call(L, 1, 1); // lua-error-safe: no C++ object lives in this frame
         return 1;
     default:
         return noMember(L, "member");
@@ -97,7 +97,7 @@ int newIndexBox(lua_State* L) {
     }
     lua_pushvalue(L, 1);
     lua_pushvalue(L, 3);
-    lua_call(L, 2, 0);
+    lua_call(L, 2, 0); // lua-error-safe: no C++ object lives in this frame
     return 0;
 }
 
@@ -110,21 +110,23 @@ int eqBox(lua_State* L) {
 }
 
 int toStringBox(lua_State* L) {
-    Box* box = boxAt(L, 1);
-    if (box == nullptr) {
-        lua_pushstring(L, "?");
+    return protect(L, [L] {
+        Box* box = boxAt(L, 1);
+        if (box == nullptr) {
+            lua_pushstring(L, "?");
+            return 1;
+        }
+        std::string text = box->cls().luaName;
+        if (box->value() != nullptr) {
+            // Value types give their own __tostring; this is the fallback.
+        } else if (lk::Object* object = box->object()) {
+            text += ": " + object->name();
+        } else {
+            text += " (destroyed)";
+        }
+        lua_pushlstring(L, text.data(), text.size());
         return 1;
-    }
-    std::string text = box->cls().luaName;
-    if (box->value() != nullptr) {
-        // Value types give their own __tostring; this is the fallback.
-    } else if (lk::Object* object = box->object()) {
-        text += ": " + object->name();
-    } else {
-        text += " (destroyed)";
-    }
-    lua_pushlstring(L, text.data(), text.size());
-    return 1;
+    });
 }
 
 // Pushes the table the object cache keeps userdata in (weak values: a userdata nothing else
@@ -166,7 +168,8 @@ Box* boxAt(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) {
         return nullptr;
     }
-    lua_getfield(L, -1, "__box");
+    lua_pushliteral(L, "__box");
+    lua_rawget(L, -2); // raw: a script may give a metatable a metatable of its own
     bool ours = lua_touserdata(L, -1) == &kBoxMarker;
     lua_pop(L, 2);
     return ours ? static_cast<Box*>(lua_touserdata(L, index)) : nullptr;

@@ -44,7 +44,7 @@ int loadText(lua_State* L) {
     if (hasEnv) {
         lua_pushvalue(L, 4);
     }
-    lua_call(L, hasEnv ? 4 : 3, LUA_MULTRET);
+    lua_call(L, hasEnv ? 4 : 3, LUA_MULTRET); // lua-error-safe: no C++ object in this frame
     return lua_gettop(L) - 4;
 }
 

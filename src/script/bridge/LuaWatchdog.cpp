@@ -1,5 +1,7 @@
 #include "script/bridge/LuaWatchdog.h"
 
+#include "script/bridge/LuaError.h"
+
 #include <atomic>
 #include <chrono>
 #include <fmt/format.h>
@@ -24,10 +26,10 @@ std::string whereRunning(lua_State* L, lua_Debug* ar) {
     return std::string(ar->short_src) + ":" + std::to_string(ar->currentline);
 }
 
-[[noreturn]] void raise(lua_State* L, const std::string& message) {
-    lua_pushlstring(L, message.data(), message.size());
-    lua_error(L);
-    __builtin_unreachable();
+// Raises the message as a Lua error once the string is gone (the hook runs inside the script).
+template <class Message>
+void raise(lua_State* L, Message&& message) {
+    protect(L, [&]() -> int { throw std::runtime_error(message()); });
 }
 
 void watchdogHook(lua_State* L, lua_Debug* ar);
@@ -48,18 +50,30 @@ void watchdogHook(lua_State* L, lua_Debug* ar) {
     EnvCore* core = envOf(L);
     if (stopRequested.load(std::memory_order_relaxed)) {
         tighten(L, core);
-        raise(L, "script stopped at " + whereRunning(L, ar) + ": the host is shutting down");
+        raise(L, [&] {
+            return "script stopped at " + whereRunning(L, ar) + ": the host is shutting down";
+        });
     }
     if (core == nullptr || core->callDepth == 0 || core->limits.callSeconds <= 0) {
         return;
     }
-    if (std::chrono::steady_clock::now() < core->deadline) {
+    auto now = std::chrono::steady_clock::now();
+    if (!core->deadlineSet) {
+        // The call's first look: its clock starts here, at most kCheckEvery instructions late.
+        core->deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(core->limits.callSeconds));
+        core->deadlineSet = true;
+        return;
+    }
+    if (now < core->deadline) {
         return;
     }
     tighten(L, core);
-    raise(L, fmt::format("script stopped at {}: the call ran longer than {:g} s (the watchdog's "
-                         "limit, scripts.watchdogSeconds)",
-                         whereRunning(L, ar), core->limits.callSeconds));
+    raise(L, [&] {
+        return fmt::format("script stopped at {}: the call ran longer than {:g} s (the "
+                           "watchdog's limit, scripts.watchdogSeconds)",
+                           whereRunning(L, ar), core->limits.callSeconds);
+    });
 }
 
 } // namespace
@@ -68,24 +82,11 @@ void installWatchdog(lua_State* L) {
     lua_sethook(L, &watchdogHook, LUA_MASKCOUNT, kCheckEvery);
 }
 
-ScriptCallScope::ScriptCallScope(lua_State* L) : L_(L), core_(envOf(L)) {
-    if (core_ == nullptr) {
-        return;
-    }
-    if (core_->callDepth++ == 0 && core_->limits.callSeconds > 0) {
-        core_->deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(core_->limits.callSeconds));
-    }
-}
-
-ScriptCallScope::~ScriptCallScope() {
-    if (core_ != nullptr && --core_->callDepth == 0 && core_->watchdogFired && !core_->closing) {
-        core_->watchdogFired = false;
-        installWatchdog(L_);
-        if (core_->L != nullptr) {
-            installWatchdog(core_->L);
-        }
+void ScriptCallScope::rearm() {
+    core_->watchdogFired = false;
+    installWatchdog(L_);
+    if (core_->L != nullptr) {
+        installWatchdog(core_->L);
     }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 int decode(lua_State* L) {
     std::size_t length = 0;
-    const char* text = luaL_checklstring(L, 1, &length);
+    const char* text = luaL_checklstring(L, 1, &length); // lua-error-safe: before any C++ object
     return lua::protect(L, [&] {
         try {
             lua::pushJson(L, nlohmann::json::parse(text, text + length));

@@ -64,7 +64,7 @@ lk::EaseKey keyOf(lua_State* S, int table, int index) {
                                     " is not a table {time, value, inTangent, outTangent}");
     }
     auto field = [S](const char* name, int position) {
-        lua_getfield(S, -1, name);
+        lua::getFieldOf(S, -1, name);
         if (lua_isnil(S, -1)) {
             lua_pop(S, 1);
             lua_rawgeti(S, -1, position);
