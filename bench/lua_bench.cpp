@@ -4,7 +4,10 @@
 //   lua_pcall of the same function from a registry reference;
 // - LuaMgr.MsgNotify with one Lua subscriber, and LuaMgr.LoadAsset of a text asset the back-end
 //   already holds, each called from a Lua loop, against a raw lua_CFunction doing the same work
-//   (read the arguments, build the argument array / ask the resource manager, push the result).
+//   (read the arguments, build the argument array / ask the resource manager, push the result);
+// - Lua coroutines started with lk.StartCoroutine, each resumed once per frame by the frame loop
+//   (one whole frame per iteration), against a bare loop of lua_resume over as many Lua threads
+//   that each yield at once. Compare items (coroutine steps) per second.
 //
 // The Lua-loop benchmarks make 100 calls per iteration; compare items per second.
 
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,12 @@ const char* kEntry = R"(
     function notifyLoop(n, notify)
         for i = 1, n do notify('Battle', 'Hit', params) end
     end
+    function startSpinners(n)
+        for i = 1, n do
+            lk.StartCoroutine(function() while true do coroutine.yield() end end)
+        end
+    end
+    function spinner() while true do coroutine.yield() end end
     function loadLoop(n, load)
         local a
         for i = 1, n do a = load('txt', 'Assets/AssetBundle/a.json') end
@@ -195,5 +205,50 @@ void BM_RawLoadAssetCached(benchmark::State& state) {
     runLoop(state, "loadLoop", true, &rawLoadAsset, nullptr);
 }
 BENCHMARK(BM_RawLoadAssetCached);
+
+void BM_LuaCoroutineFrame(benchmark::State& state) {
+    Host host;
+    lua_State* L = host.L();
+    lua_getglobal(L, "startSpinners");
+    lua_pushinteger(L, state.range(0));
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+        state.SkipWithError(lua_tostring(L, -1));
+        return;
+    }
+    for (auto _ : state) {
+        host.player.step();
+    }
+    if (host.player.tasks().count() != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError("a coroutine ended");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LuaCoroutineFrame)->Arg(100)->Arg(1000);
+
+void BM_BareResumeYield(benchmark::State& state) {
+    Host host;
+    lua_State* L = host.L();
+    std::vector<lua_State*> threads;
+    int top = lua_gettop(L);
+    lua_checkstack(L, static_cast<int>(state.range(0)));
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        lua_State* co = lua_newthread(L); // kept on L's stack
+        lua_getglobal(co, "spinner");
+        threads.push_back(co);
+    }
+    for (auto _ : state) {
+        for (lua_State* co : threads) {
+            int nresults = 0;
+            if (lua_resume(co, L, 0, &nresults) != LUA_YIELD) {
+                state.SkipWithError("a coroutine did not yield");
+                return;
+            }
+            lua_pop(co, nresults);
+        }
+    }
+    lua_settop(L, top);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareResumeYield)->Arg(100)->Arg(1000);
 
 } // namespace

@@ -33,10 +33,11 @@ if(NOT TARGET PkgConfig::LIBZIP)
   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
 
-# Lua 5.4 in its C++ build: a script error unwinds C++ frames as an exception, so destructors run
-# when an error crosses the bridge (the C build would longjmp over them).
+# Lua 5.4 in its C build: its errors and coroutine yields are longjmps (the C++ build throws an
+# exception for each, which made every coroutine.yield cost microseconds). The bridge keeps C++
+# objects out of their way (src/script/bridge/LuaError.h).
 if(NOT TARGET PkgConfig::LUA)
-  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 endif()
 
 if(LK_BUILD_TESTS)

@@ -14,6 +14,18 @@ namespace {
 // within this margin counts as due.
 constexpr double kTimeEpsilon = 1e-9;
 
+// Ends the wait a task resumes from; cheaper than assigning a new one on the per-frame path,
+// and it lets go of what the wait held at once.
+void clearWait(TaskWait& wait) {
+    wait.kind = TaskWait::Kind::None;
+    if (wait.operation) {
+        wait.operation.reset();
+    }
+    if (wait.condition) {
+        wait.condition = nullptr;
+    }
+}
+
 std::string describeException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -113,7 +125,7 @@ void TaskScheduler::drive(Record& record) {
     while (!record.finished) {
         Task::Handle h = record.stack.back();
         TaskPromise& promise = h.promise();
-        promise.wait = {};
+        clearWait(promise.wait);
         promise.pendingChild = {};
         h.resume();
         if (record.finished) {

@@ -34,22 +34,16 @@ namespace {
 // The Lua thread of one coroutine, kept alive by a reference from the registry.
 class ScriptThread {
 public:
-    ScriptThread(lua_State* L, int index) : ref_(L, index), core_(lua::envOf(L)->self) {}
-    // The thread, or null when its environment is gone.
-    lua_State* thread() const {
-        auto core = core_.lock();
-        if (!core || core->closing) {
-            return nullptr;
-        }
-        ref_.push(core->L);
-        lua_State* co = lua_tothread(core->L, -1);
-        lua_pop(core->L, 1);
-        return co;
-    }
+    ScriptThread(lua_State* L, int index)
+        : ref_(L, index), core_(lua::envOf(L)->self.lock()), thread_(lua_tothread(L, index)) {}
+    // The thread, or null when its environment is closed. The reference keeps the thread (and
+    // so the pointer) alive while the state is open.
+    lua_State* thread() const { return core_->closing ? nullptr : thread_; }
 
 private:
     lua::LuaRef ref_;
-    std::weak_ptr<lua::EnvCore> core_;
+    std::shared_ptr<lua::EnvCore> core_; // outlives the state, as every reference's does
+    lua_State* thread_;
 };
 
 // What the coroutine asked for at its yield; the values are popped.
@@ -90,8 +84,14 @@ Step resumeOnce(const ScriptThread& script, const std::shared_ptr<bool>& failed)
         return {};
     }
     int nresults = 0;
-    lua::ScriptCallScope call(co);
-    int status = lua_resume(co, nullptr, 0, &nresults);
+    int status = LUA_OK;
+    {
+        lua::ScriptCallScope call(co);
+        status = lua_resume(co, nullptr, 0, &nresults);
+    }
+    if (status == LUA_YIELD && nresults == 0) {
+        return {Step::Kind::Frames, 1, {}}; // a bare yield: the next frame
+    }
     if (status == LUA_OK) {
         return {};
     }
