@@ -71,8 +71,10 @@ void MapLevelSelect::ClickRead() {
     if (*level <= 0) {
         return;
     }
+    // Reading the open level again changes nothing, the start SP typed but not saved included.
+    const bool alreadyOpen = shell->mCurLevelData && shell->mCurLevelData->mLevelId == *level;
     shell->ReadLevel(*level);
-    if (shell->mCurLevelData && mSpInput.get() != nullptr) {
+    if (!alreadyOpen && shell->mCurLevelData && mSpInput.get() != nullptr) {
         mSpInput->setText(std::to_string(shell->mCurLevelData->mStartSp));
         recordedSp_ = mSpInput->text();
     }

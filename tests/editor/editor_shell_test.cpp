@@ -82,8 +82,10 @@ TEST_F(EditorShellTest, ReadingTheOpenLevelKeepsEditsAndTheLevelFieldShowsTheLab
     screen.Click(kRead); // the label's text is no number
     EXPECT_TRUE(screen.logs.contains(lk::log::Level::Error, "format error: the level field"));
     screen.Click(kNewRoad);
+    screen.Type(*levels().mSpInput, "420");
     typeLevel("1");
     EXPECT_EQ(screen.Roads().GetRoadCount(), 1) << "level 1 is open: nothing reloaded";
+    EXPECT_EQ(levels().mSpInput->text(), "420") << "nor the start SP typed";
     typeLevel("0");
     typeLevel("-3");
     EXPECT_EQ(screen.Shell().mCurLevelData->mLevelId, 1);
