@@ -6,6 +6,8 @@
 #include "engine/player/Player.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiFrame.h"
+#include "engine/ui/widgets/ScrollView.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,6 +51,19 @@ void MapMonsterEdit::Init(MapDataEdit* mapdata) {
     }
 }
 
+void MapMonsterEdit::Reveal(MapTurnItem* turn) {
+    lk::ScrollView* list = mGrid.get() != nullptr
+                               ? mGrid->sceneObject()->getComponentInParent<lk::ScrollView>()
+                               : nullptr;
+    const lk::UIRect* row = turn != nullptr ? turn->sceneObject()->uiRect() : nullptr;
+    if (list == nullptr || row == nullptr || !isActiveAndEnabled()) {
+        return;
+    }
+    // Lays the list out now, so the row's place is known.
+    lk::UiFrame::runNow();
+    list->scrollToShow(*row);
+}
+
 std::vector<MapTurnItem*> MapMonsterEdit::Turns() const {
     std::vector<MapTurnItem*> turns;
     for (const auto& h : mTurnList) {
@@ -83,10 +98,16 @@ MapTurnItem* MapMonsterEdit::MakeTurn() {
             waves->ReduceTurn(item);
         }
     };
-    turn->OnChanged = [self](const std::string& what) {
-        if (MapMonsterEdit* waves = self.get()) {
-            waves->Commit(what);
+    lk::Handle<MapTurnItem> row(turn);
+    turn->OnChanged = [self, row](const std::string& what) {
+        MapMonsterEdit* waves = self.get();
+        if (waves == nullptr) {
+            return;
         }
+        if (what == MapTurnItem::kWaveAdded) {
+            waves->Reveal(row.get());
+        }
+        waves->Commit(what);
     };
     mTurnList.emplace_back(turn);
     turn->SetNumber(static_cast<int>(mTurnList.size()));
@@ -102,6 +123,7 @@ void MapMonsterEdit::AddTurn() {
         award->setTextWithoutNotify(
             std::to_string(static_cast<int>(mTurnList.size()) * kAwardStep));
     }
+    Reveal(turn);
     Commit("add turn");
 }
 

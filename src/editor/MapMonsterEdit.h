@@ -32,6 +32,7 @@ public:
     std::vector<lk::Handle<MapTurnItem>> mTurnList;
 
     void Init(MapDataEdit* mapdata) override;
+
     // Appends a turn row with the award (turns then in the list) x 50.
     void AddTurn();
     void ReduceTurn(MapTurnItem* item);
@@ -78,6 +79,9 @@ private:
     MapTurnItem* MakeTurn();
     void DestroyAll();
     void Renumber();
+
+    // Scrolls the list so that `turn` (just added, or grown by a wave) is in view.
+    void Reveal(MapTurnItem* turn);
 
     Snapshot lastStep_;
 };

@@ -60,7 +60,7 @@ std::vector<MapWaveItem*> MapTurnItem::Waves() const {
 
 void MapTurnItem::ClickAddButton() {
     if (AddWave() != nullptr) {
-        Changed("add wave");
+        Changed(kWaveAdded);
     }
 }
 

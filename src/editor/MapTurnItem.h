@@ -26,6 +26,8 @@ public:
     // The background's height for n waves: max(1, n) * kWaveStep + kBgMargin.
     static constexpr float kWaveStep = 52;
     static constexpr float kBgMargin = 20;
+    // What OnChanged is told after a wave was added.
+    static constexpr const char* kWaveAdded = "add wave";
 
     lk::Handle<lk::Button> mAddButton;
     lk::Handle<lk::Button> mReduceButton;

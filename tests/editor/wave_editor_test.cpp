@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "support/EditorScreen.h"
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
@@ -331,6 +332,32 @@ TEST_F(WaveEditorTest, EveryKindOfChangeIsUndoneAndRedoneFromAnyTab) {
     EXPECT_FALSE(screen.Shell().History().HasUnsavedChanges());
     screen.Ctrl(lk::Key::Y);
     EXPECT_EQ(sp.text(), "420");
+}
+
+TEST_F(WaveEditorTest, ATurnAddedOrGrownIsScrolledIntoView) {
+    ASSERT_TRUE(screen.Open());
+    openTab("WaveTab");
+    const lk::UIRect& list = *waves().mGrid->sceneObject()->parent()->uiRect();
+    auto inView = [&](const MapTurnItem& turn) {
+        std::array<lk::Vec3, 4> row = turn.sceneObject()->uiRect()->worldCorners();
+        std::array<lk::Vec3, 4> view = list.worldCorners();
+        return row[0].y >= view[0].y - 0.5f && row[2].y <= view[2].y + 0.5f;
+    };
+    for (int i = 0; i < 8; ++i) {
+        screen.Click(*waves().mAddTurn);
+        EXPECT_TRUE(inView(*waves().Turns().back())) << "turn " << i + 1;
+    }
+    EXPECT_FALSE(inView(turn(0))) << "eight turns are more than the list shows";
+    // Back to the top with the wheel; a wave added to the first turn keeps it in view, one
+    // added to the last brings that back.
+    screen.player->input().queueMouseMove(EditorScreen::CentreOf(list));
+    screen.player->input().queueMouseWheel({0, 20});
+    screen.Frames(2);
+    ASSERT_TRUE(inView(turn(0)));
+    screen.Click(*turn(0).mAddButton);
+    EXPECT_TRUE(inView(turn(0)));
+    waves().Turns().back()->ClickAddButton();
+    EXPECT_TRUE(inView(*waves().Turns().back()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/events/EventData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lk {
@@ -119,6 +120,33 @@ void ScrollView::scrollBy(Vec2 delta) {
     }
     inner->setAnchoredPosition(inner->anchoredPosition() + (to - from).xy());
     clampContent();
+}
+
+void ScrollView::scrollToShow(const UIRect& element) {
+    const UIRect* own = sceneObject()->uiRect();
+    if (own == nullptr) {
+        return;
+    }
+    // The element's box in the view's local space.
+    std::array<Vec3, 4> corners = element.worldCorners();
+    Vec2 low = own->inverseTransformPoint(corners[0]).xy();
+    Vec2 high = own->inverseTransformPoint(corners[2]).xy();
+    Rect view = own->rect();
+    Vec2 move;
+    // Positive y moves the content up, bringing what lies below into the view.
+    if (low.y < view.y) {
+        move.y = view.y - low.y;
+    }
+    if (high.y + move.y > view.y + view.height) {
+        move.y = view.y + view.height - high.y;
+    }
+    if (high.x > view.x + view.width) {
+        move.x = view.x + view.width - high.x;
+    }
+    if (low.x + move.x < view.x) {
+        move.x = view.x - low.x;
+    }
+    scrollBy(move);
 }
 
 Vec2 ScrollView::screenDeltaToLocal(Vec2 at, Vec2 delta, const Camera* camera) const {

@@ -37,6 +37,10 @@ public:
     // Moves the content by `delta` view units (positive y: content up, showing what is below),
     // then keeps it covering the view.
     void scrollBy(Vec2 delta);
+    // Moves the content as little as needed for `element` (a rectangle inside the content) to
+    // lie within the view along the scrolling axes; an element larger than the view shows its
+    // top (left) edge. Uses the element's place as last laid out.
+    void scrollToShow(const UIRect& element);
     // Puts the content back inside its limits (the frame does this after every layout).
     void clampContent();
     // The view's rectangle on the screen (pixels, origin bottom-left), or nothing while the
