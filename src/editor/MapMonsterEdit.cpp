@@ -7,7 +7,9 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/widgets/ScrollView.h"
+#include "engine/ui/widgets/Shortcuts.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,17 +53,58 @@ void MapMonsterEdit::Init(MapDataEdit* mapdata) {
     }
 }
 
-void MapMonsterEdit::Reveal(MapTurnItem* turn) {
+void MapMonsterEdit::Reveal(const lk::SceneObject* object) {
     lk::ScrollView* list = mGrid.get() != nullptr
                                ? mGrid->sceneObject()->getComponentInParent<lk::ScrollView>()
                                : nullptr;
-    const lk::UIRect* row = turn != nullptr ? turn->sceneObject()->uiRect() : nullptr;
+    const lk::UIRect* row = object != nullptr ? object->uiRect() : nullptr;
     if (list == nullptr || row == nullptr || !isActiveAndEnabled()) {
         return;
     }
     // Lays the list out now, so the row's place is known.
     lk::UiFrame::runNow();
     list->scrollToShow(*row);
+}
+
+std::vector<lk::InputField*> MapMonsterEdit::FieldsInOrder() const {
+    std::vector<lk::InputField*> fields;
+    for (const MapTurnItem* turn : Turns()) {
+        if (lk::InputField* award = turn->mAward.get()) {
+            fields.push_back(award);
+        }
+        for (const MapWaveItem* wave : turn->Waves()) {
+            for (const auto& field : wave->mInputList) {
+                if (lk::InputField* f = field.get()) {
+                    fields.push_back(f);
+                }
+            }
+        }
+    }
+    return fields;
+}
+
+void MapMonsterEdit::update() {
+    lk::Player* player = lk::Player::current();
+    lk::InputField* focused = lk::focusedInputField();
+    if (player == nullptr || focused == nullptr || !player->input().getKeyDown(lk::Key::Tab)) {
+        return;
+    }
+    std::vector<lk::InputField*> fields = FieldsInOrder();
+    auto at = std::find(fields.begin(), fields.end(), focused);
+    lk::EventSystem* events = lk::EventSystem::current();
+    if (at == fields.end() || events == nullptr || events->alreadySelecting()) {
+        return;
+    }
+    const lk::Input& in = player->input();
+    const bool back = in.getKey(lk::Key::LeftShift) || in.getKey(lk::Key::RightShift);
+    const auto count = static_cast<std::ptrdiff_t>(fields.size());
+    const std::ptrdiff_t here = at - fields.begin();
+    lk::InputField* next =
+        fields[static_cast<std::size_t>((here + (back ? count - 1 : 1)) % count)];
+    // Leaving the field ends its edit (and records it); the next one starts editing.
+    events->setSelectedObject(next->sceneObject());
+    const MapWaveItem* wave = next->sceneObject()->getComponentInParent<MapWaveItem>();
+    Reveal(wave != nullptr ? wave->sceneObject() : next->sceneObject());
 }
 
 std::vector<MapTurnItem*> MapMonsterEdit::Turns() const {
@@ -104,8 +147,9 @@ MapTurnItem* MapMonsterEdit::MakeTurn() {
         if (waves == nullptr) {
             return;
         }
-        if (what == MapTurnItem::kWaveAdded) {
-            waves->Reveal(row.get());
+        MapTurnItem* grown = row.get();
+        if (what == MapTurnItem::kWaveAdded && grown != nullptr && !grown->Waves().empty()) {
+            waves->Reveal(grown->Waves().back()->sceneObject());
         }
         waves->Commit(what);
     };
@@ -123,7 +167,7 @@ void MapMonsterEdit::AddTurn() {
         award->setTextWithoutNotify(
             std::to_string(static_cast<int>(mTurnList.size()) * kAwardStep));
     }
-    Reveal(turn);
+    Reveal(turn->sceneObject());
     Commit("add turn");
 }
 

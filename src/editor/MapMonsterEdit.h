@@ -32,6 +32,9 @@ public:
     std::vector<lk::Handle<MapTurnItem>> mTurnList;
 
     void Init(MapDataEdit* mapdata) override;
+    // Tab moves the typing on to the next field of the list (Shift+Tab: back), so a designer
+    // can fill a wave without the mouse.
+    void update() override;
 
     // Appends a turn row with the award (turns then in the list) x 50.
     void AddTurn();
@@ -51,6 +54,8 @@ public:
 
     // The live turn rows, top to bottom.
     std::vector<MapTurnItem*> Turns() const;
+    // The fields in the order Tab visits them: each turn's award, then its waves' fields.
+    std::vector<lk::InputField*> FieldsInOrder() const;
 
     static void describe(lk::TypeBuilder<MapMonsterEdit>& t) {
         t.field("mAddTurn", &MapMonsterEdit::mAddTurn)
@@ -80,8 +85,9 @@ private:
     void DestroyAll();
     void Renumber();
 
-    // Scrolls the list so that `turn` (just added, or grown by a wave) is in view.
-    void Reveal(MapTurnItem* turn);
+    // Scrolls the list so that `row` (a turn just added, a wave just added, the row of the
+    // field typed in next) is in view.
+    void Reveal(const lk::SceneObject* row);
 
     Snapshot lastStep_;
 };

@@ -9,6 +9,7 @@
 #include "engine/filesystem/FileIO.h"
 #include "engine/input/Replay.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/widgets/Shortcuts.h"
 #include "support/EditorScreen.h"
 
 #include <array>
@@ -338,8 +339,8 @@ TEST_F(WaveEditorTest, ATurnAddedOrGrownIsScrolledIntoView) {
     ASSERT_TRUE(screen.Open());
     openTab("WaveTab");
     const lk::UIRect& list = *waves().mGrid->sceneObject()->parent()->uiRect();
-    auto inView = [&](const MapTurnItem& turn) {
-        std::array<lk::Vec3, 4> row = turn.sceneObject()->uiRect()->worldCorners();
+    auto inView = [&](const lk::Component& rowPart) {
+        std::array<lk::Vec3, 4> row = rowPart.sceneObject()->uiRect()->worldCorners();
         std::array<lk::Vec3, 4> view = list.worldCorners();
         return row[0].y >= view[0].y - 0.5f && row[2].y <= view[2].y + 0.5f;
     };
@@ -349,7 +350,7 @@ TEST_F(WaveEditorTest, ATurnAddedOrGrownIsScrolledIntoView) {
     }
     EXPECT_FALSE(inView(turn(0))) << "eight turns are more than the list shows";
     // Back to the top with the wheel; a wave added to the first turn keeps it in view, one
-    // added to the last brings that back.
+    // added to the last brings the new wave into view.
     screen.player->input().queueMouseMove(EditorScreen::CentreOf(list));
     screen.player->input().queueMouseWheel({0, 20});
     screen.Frames(2);
@@ -357,7 +358,44 @@ TEST_F(WaveEditorTest, ATurnAddedOrGrownIsScrolledIntoView) {
     screen.Click(*turn(0).mAddButton);
     EXPECT_TRUE(inView(turn(0)));
     waves().Turns().back()->ClickAddButton();
-    EXPECT_TRUE(inView(*waves().Turns().back()));
+    EXPECT_TRUE(inView(*waves().Turns().back()->Waves().back()));
+    EXPECT_FALSE(inView(turn(0)));
+}
+
+TEST_F(WaveEditorTest, TabMovesTheTypingThroughTheFields) {
+    ASSERT_TRUE(screen.Open());
+    load({{50, {{1, 1, "a", 10, 1, 0, 0.5f, 2}, {2, 1, "b", 5, 1, 0, 0.5f, 4}}}, {80, {}}});
+    openTab("WaveTab");
+    auto tab = [&](bool back = false) {
+        auto& in = screen.player->input();
+        if (back) {
+            in.queueKeyDown(lk::Key::LeftShift);
+        }
+        in.queueKeyDown(lk::Key::Tab);
+        screen.Frames(1);
+        in.queueKeyUp(lk::Key::Tab);
+        in.queueKeyUp(lk::Key::LeftShift);
+        screen.Frames(1);
+    };
+    screen.Click(field(0, 0, MapWaveItem::kMonsterBlood));
+    tab();
+    EXPECT_EQ(lk::focusedInputField(), &field(0, 0, MapWaveItem::kEnterInter));
+    screen.player->input().queueText("7");
+    screen.Frames(1);
+    tab();
+    tab();
+    tab();
+    EXPECT_EQ(lk::focusedInputField(), &field(0, 1, MapWaveItem::kIndex)) << "the next wave";
+    EXPECT_EQ(field(0, 0, MapWaveItem::kEnterInter).text(), "07");
+    EXPECT_EQ(screen.Shell().History().UndoName(), "edit wave") << "the value left is recorded";
+    for (int i = 0; i < 8; ++i) {
+        tab();
+    }
+    EXPECT_EQ(lk::focusedInputField(), turn(1).mAward.get()) << "then the next turn's award";
+    tab();
+    EXPECT_EQ(lk::focusedInputField(), turn(0).mAward.get()) << "and round to the first";
+    tab(true);
+    EXPECT_EQ(lk::focusedInputField(), turn(1).mAward.get()) << "Shift+Tab goes back";
 }
 
 } // namespace
