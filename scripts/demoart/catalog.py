@@ -64,17 +64,17 @@ def pictures():
         "UI/button_green.png": lambda: ui.button(P.GREEN_BUTTON),
         "UI/button_red.png": lambda: ui.button(P.RED),
         "UI/round_button.png": ui.round_button,
-        "UI/icon_pause.png": lambda: ui._icon(ui.icon_pause),
-        "UI/icon_play.png": lambda: ui._icon(ui.icon_play),
-        "UI/icon_restart.png": lambda: ui._icon(ui.icon_restart),
-        "UI/icon_menu.png": lambda: ui._icon(ui.icon_menu),
-        "UI/icon_close.png": lambda: ui._icon(ui.icon_close),
-        "UI/icon_lock.png": lambda: ui._icon(ui.icon_lock),
-        "UI/icon_wave.png": lambda: ui._icon(ui.icon_wave),
+        "UI/icon_pause.png": lambda: ui.icon(ui.icon_pause),
+        "UI/icon_play.png": lambda: ui.icon(ui.icon_play),
+        "UI/icon_restart.png": lambda: ui.icon(ui.icon_restart),
+        "UI/icon_menu.png": lambda: ui.icon(ui.icon_menu),
+        "UI/icon_close.png": lambda: ui.icon(ui.icon_close),
+        "UI/icon_lock.png": lambda: ui.icon(ui.icon_lock),
+        "UI/icon_wave.png": lambda: ui.icon(ui.icon_wave),
         "UI/star.png": lambda: ui.star_icon(True),
         "UI/star_empty.png": lambda: ui.star_icon(False),
         "UI/banner_victory.png": lambda: ui.banner(P.GOLD),
-        "UI/banner_defeat.png": lambda: ui.banner(shade_red()),
+        "UI/banner_defeat.png": lambda: ui.banner(P.RED_DARK),
         "UI/toast.png": ui.toast,
         "UI/hud_bar.png": ui.hud_bar,
         "UI/level_tile.png": lambda: ui.level_tile(False),
@@ -82,10 +82,6 @@ def pictures():
         "UI/hand.png": ui.hand,
         "UI/spotlight_ring.png": ui.spotlight_ring,
     }
-
-
-def shade_red():
-    return P.RED_DARK
 
 
 def figures():
@@ -96,15 +92,16 @@ def figures():
 
 
 _GUN_LAYOUT = {
-    "arrow": [("arrow_turret_stock", 0, 0), ("arrow_turret_bolt", 14, 0), ("arrow_turret_bow", 26, 0)],
+    "arrow": [("arrow_turret_stock", 0, 0), ("arrow_turret_bolt", 14, 0),
+              ("arrow_turret_bow", 26, 0)],
     "cannon": [("cannon_turret_barrel", 0, 0)],
     "frost": [("frost_turret_crystal", 0, 0)],
 }
 
 
 def _gun(kind):
-    parts = {"arrow": units._arrow_turret_parts, "cannon": units._cannon_turret_parts,
-             "frost": units._frost_turret_parts}[kind]()
+    parts = {"arrow": units.arrow_turret_parts, "cannon": units.cannon_turret_parts,
+             "frost": units.frost_turret_parts}[kind]()
     return units.turret_picture(parts, _GUN_LAYOUT[kind])
 
 

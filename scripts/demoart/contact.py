@@ -41,7 +41,8 @@ def read_png(path):
             elif kind == 4:
                 p = left + up - ul
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - ul)
-                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else ul)) & 255
+                best = left if pa <= pb and pa <= pc else up if pb <= pc else ul
+                row[i] = (row[i] + best) & 255
         for x in range(width):
             r, g, b, a = (v / 255.0 for v in row[4 * x:4 * x + 4])
             c.px[4 * (y * width + x):4 * (y * width + x) + 4] = [r * a, g * a, b * a, a]
@@ -61,7 +62,8 @@ def shrink(c, k):
 
 def contact_sheet(project, out_path, width=1400):
     art = os.path.join(project, "Assets", "Art")
-    files = sorted(os.path.join(d, f) for d, _, fs in os.walk(art) for f in fs if f.endswith(".png"))
+    files = sorted(os.path.join(d, f) for d, _, fs in os.walk(art) for f in fs
+                   if f.endswith(".png"))
     pictures = []
     for f in files:
         c = read_png(f)

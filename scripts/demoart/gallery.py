@@ -12,7 +12,7 @@ import os
 
 WORLD_SCENE = "Start"
 
-SCRIPT = """-- Turns the turrets towards a point that circles the screen and fires each one every second.
+SCRIPT = """-- Turns the turrets towards a point circling the screen; each fires once a second.
 local turrets = {}
 for _, name in ipairs({'ArrowTurret', 'CannonTurret', 'FrostTurret'}) do
     local object = lk.SceneObject.Find('Canvas/' .. name)
@@ -122,7 +122,8 @@ def build(folder, demo):
             {"type": "ProjectSetting", "id": ids(),
              "fields": {"ResLoaderType": "Editor", "mResCleanTimeDif": 1.0}}),
         obj("GameMain", {"type": "Transform", "id": ids()}, {"type": "GameMainLogic", "id": ids()}),
-        obj("Main Camera", {"type": "Transform", "id": ids(), "fields": {"localPosition": [0, 0, -10]}},
+        obj("Main Camera",
+            {"type": "Transform", "id": ids(), "fields": {"localPosition": [0, 0, -10]}},
             {"type": "Camera", "id": ids(),
              "fields": {"orthographic": True, "orthographicSize": 360, "isMain": True}}),
         obj("Canvas", {"type": "UIRect", "id": ids()},

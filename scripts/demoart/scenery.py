@@ -4,8 +4,8 @@ import math
 from . import palette as P
 from .canvas import Canvas
 from .noise import Random
-from .shapes import (capsule, circle, clip, cut, ellipse, lit, polygon, rotated, rounded_rect, ring, shade,
-                     union, vertical)
+from .shapes import (capsule, circle, clip, cut, ellipse, lit, polygon, rotated, rounded_rect,
+                     ring, shade, union, vertical)
 
 LINE = 2.0  # outline width of every map item
 
@@ -37,7 +37,8 @@ def tree():
     rnd = Random(3)
     ground_shadow(c, 50, 118, 30, 8)
     c.shape(*rounded_rect(41, 78, 55, 120, 4), vertical(P.WOOD, P.WOOD_DARK, 78, 120), P.INK, LINE)
-    leaf_ball(c, [(48, 50, 30), (28, 62, 18), (68, 62, 18), (40, 30, 18), (58, 32, 17)], P.LEAF, rnd)
+    blobs = [(48, 50, 30), (28, 62, 18), (68, 62, 18), (40, 30, 18), (58, 32, 17)]
+    leaf_ball(c, blobs, P.LEAF, rnd)
     for x, y in ((36, 46), (60, 58), (48, 70)):
         c.fill(*circle(x, y, 3), P.RED)
         c.fill(*circle(x - 1, y - 1, 1), P.WHITE[:3] + (0.7,))
@@ -181,9 +182,10 @@ def bed_lock():
         for i in range(n):
             t = (i + 0.5) / n
             x, y = ax + (bx - ax) * t, ay + (by - ay) * t
-            link = rotated(ellipse(x, y, 5, 3), x, y, math.degrees(math.atan2(by - ay, bx - ax)))
+            turn = math.degrees(math.atan2(by - ay, bx - ax))
+            link = rotated(ellipse(x, y, 5, 3), x, y, turn)
             c.fill(*link, P.INK, alpha=0.9)
-            inner = rotated(ellipse(x, y, 3.4, 1.6), x, y, math.degrees(math.atan2(by - ay, bx - ax)))
+            inner = rotated(ellipse(x, y, 3.4, 1.6), x, y, turn)
             c.fill(*inner, P.STONE_LIGHT)
     padlock(c, 48, 34, 1.0)
     return c

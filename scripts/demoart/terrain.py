@@ -123,7 +123,8 @@ def _pebbles(c, rnd, count, colour, lo=1.5, hi=3.5, margin=4):
         y = rnd.uniform(margin, c.height - margin)
         r = rnd.uniform(lo, hi)
         c.fill(*ellipse(x + 0.5, y + r * 0.5, r * 1.1, r * 0.7), P.SHADOW)
-        c.fill(*ellipse(x, y, r * 1.2, r * 0.85), lit(shade(colour, rnd.uniform(0.85, 1.1)), x, y, r))
+        stone = shade(colour, rnd.uniform(0.85, 1.1))
+        c.fill(*ellipse(x, y, r * 1.2, r * 0.85), lit(stone, x, y, r))
 
 
 def plot_path(seed=31):

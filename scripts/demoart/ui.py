@@ -14,7 +14,8 @@ def panel(w=560, h=420):
     c = Canvas(w, h)
     c.fill(*rounded_rect(6, 12, w - 2, h - 0.5, 26), P.c("1c1a24", 0.35))
     c.shape(*rounded_rect(4, 4, w - 6, h - 10, 24), vertical(P.WOOD, P.WOOD_DARK, 0, h), P.INK, 3.0)
-    c.fill(*rounded_rect(18, 18, w - 20, h - 24, 16), vertical(shade(P.PANEL, 1.05), P.PANEL, 18, h))
+    c.fill(*rounded_rect(18, 18, w - 20, h - 24, 16),
+           vertical(shade(P.PANEL, 1.05), P.PANEL, 18, h))
     c.fill(*rounded_rect(18, h - 40, w - 20, h - 24, 10), P.PANEL_DARK[:3] + (0.35,))
     for x, y in ((16, 16), (w - 18, 16), (16, h - 22), (w - 18, h - 22)):
         c.shape(*circle(x, y, 5), P.GOLD, P.INK, 1.5)
@@ -39,7 +40,8 @@ def round_button(colour=P.BLUE, size=88):
     return c
 
 
-def _icon(draw, size=64):
+def icon(draw, size=64):
+    """An icon of `size` pixels drawn by draw(canvas, scale), scale 1 at 64 pixels."""
     c = Canvas(size, size)
     draw(c, size / 64)
     return c
@@ -56,7 +58,8 @@ def icon_play(c, s):
 
 def icon_restart(c, s):
     m = 32 * s
-    arc = (lambda x, y: abs(math.hypot(x - m, y - m) - 16 * s) - 4 * s, (8 * s, 8 * s, 56 * s, 56 * s))
+    arc = (lambda x, y: abs(math.hypot(x - m, y - m) - 16 * s) - 4 * s,
+           (8 * s, 8 * s, 56 * s, 56 * s))
     gap = polygon([(m, m), (m + 30 * s, m - 30 * s), (m + 30 * s, m)])
     shape = (lambda x, y: max(arc[0](x, y), -gap[0](x, y)), arc[1])
     c.shape(*shape, P.WHITE, P.INK, 2.5)
@@ -92,8 +95,8 @@ def star_icon(filled, size=72):
     c = Canvas(size, size)
     m = size / 2
     colour = P.GOLD if filled else P.c("b8ae9c")
-    c.shape(*star(m, m + 2, m - 6, m * 0.42), vertical(shade(colour, 1.2), shade(colour, 0.85), 0, size),
-            P.INK, 3.0)
+    c.shape(*star(m, m + 2, m - 6, m * 0.42),
+            vertical(shade(colour, 1.2), shade(colour, 0.85), 0, size), P.INK, 3.0)
     if filled:
         c.fill(*star(m - 4, m - 4, m * 0.3, m * 0.12), P.WHITE[:3] + (0.6,))
     return c
@@ -116,15 +119,16 @@ def banner(colour, w=480, h=110):
 
 def toast(w=520, h=72):
     c = Canvas(w, h)
-    c.shape(*rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), P.c("2b2233", 0.82), P.c("f4e6c8", 0.9), 2.0)
+    c.shape(*rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), P.c("2b2233", 0.82),
+            P.c("f4e6c8", 0.9), 2.0)
     return c
 
 
 def hud_bar(w=220, h=56):
     """The plate behind one HUD figure (SP, lives, wave), with room on the left for its icon."""
     c = Canvas(w, h)
-    c.shape(*rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3), vertical(P.c("3a2f3f", 0.85), P.c("2b2233", 0.85), 0, h),
-            P.c("f4e6c8", 0.85), 2.0)
+    c.shape(*rounded_rect(3, 3, w - 3, h - 3, h / 2 - 3),
+            vertical(P.c("3a2f3f", 0.85), P.c("2b2233", 0.85), 0, h), P.c("f4e6c8", 0.85), 2.0)
     return c
 
 
@@ -132,8 +136,8 @@ def level_tile(locked=False, size=160):
     c = Canvas(size, size)
     colour = shade(P.STONE_DARK, 0.9) if locked else P.GREEN_BUTTON
     c.fill(*rounded_rect(4, 10, size - 4, size - 2, 26), shade(colour, 0.55))
-    c.shape(*rounded_rect(4, 4, size - 4, size - 10, 26), vertical(shade(colour, 1.2), colour, 4, size),
-            P.INK, 3.0)
+    c.shape(*rounded_rect(4, 4, size - 4, size - 10, 26),
+            vertical(shade(colour, 1.2), colour, 4, size), P.INK, 3.0)
     c.fill(*rounded_rect(16, 12, size - 16, size / 2 - 10, 16), P.WHITE[:3] + (0.18,))
     if locked:
         padlock(c, size / 2, size / 2 + 4, 1.8)

@@ -8,8 +8,8 @@ import math
 from . import palette as P
 from .canvas import Canvas
 from .noise import Random
-from .shapes import (capsule, circle, clip, ellipse, lit, polygon, rotated, rounded_rect, shade,
-                     union, vertical)
+from .shapes import (capsule, circle, clip, ellipse, lit, polygon, rounded_rect, shade, union,
+                     vertical)
 from .skeleton import Figure, Part, keys
 
 LINE = 3.0
@@ -69,8 +69,8 @@ def hit_and_die(fig, flashes, body_bone, tint_slots):
     for s in flashes:
         fade[s] = {"color": keys((0, [1, 1, 1, 0.8]), (0.2, [1, 1, 1, 0]))}
     fig.animation("die", 0.5,
-                  bones={"root": {"scale": keys((0, (1, 1)), (0.12, (1.15, 1.15)), (0.5, (0.2, 0.2)),
-                                                curve="smooth")}},
+                  bones={"root": {"scale": keys((0, (1, 1)), (0.12, (1.15, 1.15)),
+                                                (0.5, (0.2, 0.2)), curve="smooth")}},
                   slots=fade)
 
 
@@ -177,7 +177,8 @@ def bat(atlas):
     fig.animation("walk", flap, bones={
         "wing_r": {"rotate": keys((0, 20), (flap / 2, -35), (flap, 20), curve="smooth")},
         "wing_l": {"rotate": keys((0, -20), (flap / 2, 35), (flap, -20), curve="smooth")},
-        "body": {"translate": keys((0, (0, 4)), (flap / 2, (0, -2)), (flap, (0, 4)), curve="smooth")},
+        "body": {"translate": keys((0, (0, 4)), (flap / 2, (0, -2)), (flap, (0, 4)),
+                                   curve="smooth")},
     })
     fig.animation("idle", flap * 1.5, bones={
         "wing_r": {"rotate": keys((0, 10), (flap * 0.75, -20), (flap * 1.5, 10), curve="smooth")},
@@ -281,15 +282,15 @@ def golem(atlas):
 
 # -- turrets ------------------------------------------------------------------------------------
 
-def _arrow_turret_parts():
+def arrow_turret_parts():
     stock = Canvas(56, 20)
     stock.shape(*rounded_rect(2, 6, 46, 14, 3), vertical(P.WOOD, P.WOOD_DARK, 6, 14), P.INK, 2.5)
-    stock.shape(*rounded_rect(2, 3, 14, 17, 3), vertical(P.WOOD_DARK, shade(P.WOOD_DARK, 0.7), 3, 17),
-                P.INK, 2.0)
+    stock.shape(*rounded_rect(2, 3, 14, 17, 3),
+                vertical(P.WOOD_DARK, shade(P.WOOD_DARK, 0.7), 3, 17), P.INK, 2.0)
     bow = Canvas(22, 60)
     ringshape = (lambda x, y: abs(math.hypot(x + 10, y - 30) - 28) - 3.0, (0, 0, 22, 60))
-    bow.shape(*clip(ringshape, rounded_rect(0, 3, 22, 57, 0)), vertical(P.STONE_LIGHT, P.STONE, 0, 60),
-              P.INK, 2.0)
+    bow.shape(*clip(ringshape, rounded_rect(0, 3, 22, 57, 0)),
+              vertical(P.STONE_LIGHT, P.STONE, 0, 60), P.INK, 2.0)
     bow.fill(*capsule(5, 6, 5, 54, 0.8), P.WHITE)
     bolt = Canvas(40, 10)
     bolt.shape(*capsule(2, 5, 30, 5, 1.4), P.WOOD_DARK, P.INK, 1.2)
@@ -299,7 +300,7 @@ def _arrow_turret_parts():
             Part("arrow_turret_bolt", bolt, (14, 5))]
 
 
-def _cannon_turret_parts():
+def cannon_turret_parts():
     barrel = Canvas(60, 30)
     body = union(rounded_rect(14, 6, 54, 24, 5), circle(16, 15, 13))
     barrel.shape(*body, vertical(shade(P.STONE_DARK, 0.9), shade(P.STONE_DARK, 0.45), 4, 28),
@@ -311,10 +312,11 @@ def _cannon_turret_parts():
     flash = Canvas(36, 32)
     flash.fill(*polygon([(2, 16), (14, 4), (18, 11), (34, 16), (18, 21), (14, 28)]), P.GOLD)
     flash.fill(*ellipse(14, 16, 9, 6), P.c("fff6c8"))
-    return [Part("cannon_turret_barrel", barrel, (16, 15)), Part("cannon_turret_flash", flash, (2, 16))]
+    return [Part("cannon_turret_barrel", barrel, (16, 15)),
+            Part("cannon_turret_flash", flash, (2, 16))]
 
 
-def _frost_turret_parts():
+def frost_turret_parts():
     crystal = Canvas(46, 36)
     shape = polygon([(4, 18), (16, 4), (42, 18), (16, 32)])
     crystal.shape(*shape, lit(P.ICE, 18, 14, 18, light=0.5, dark=0.3), P.INK, 2.5)
@@ -328,7 +330,7 @@ def _frost_turret_parts():
 def turrets(atlas):
     """The three turrets as (parts, figure) pairs."""
     out = []
-    arrow_parts = _arrow_turret_parts()
+    arrow_parts = arrow_turret_parts()
     fig = Figure("arrow_turret", atlas)
     fig.bone("stock", position=(0, 0)).bone("bow", "stock", position=(26, 0))
     fig.bone("bolt", "stock", position=(14, 0))
@@ -339,11 +341,12 @@ def turrets(atlas):
         "stock": {"translate": keys((0, (-6, 0)), (0.2, (0, 0)), curve="smooth")},
         "bolt": {"translate": keys((0, (-14, 0)), (0.3, (-14, 0)), (0.45, (0, 0)), curve="smooth")},
         "bow": {"scale": keys((0, (0.7, 1.08)), (0.15, (1, 1)), curve="smooth")},
-    }, slots={"bolt": {"color": keys((0, [1, 1, 1, 0]), (0.3, [1, 1, 1, 0]), (0.45, [1, 1, 1, 1]))}},
+    }, slots={"bolt": {"color": keys((0, [1, 1, 1, 0]), (0.3, [1, 1, 1, 0]),
+                                     (0.45, [1, 1, 1, 1]))}},
         events=[{"time": 0.0, "name": "fire", "intValue": 0}])
     out.append((arrow_parts, fig))
 
-    cannon_parts = _cannon_turret_parts()
+    cannon_parts = cannon_turret_parts()
     fig = Figure("cannon_turret", atlas)
     fig.bone("barrel").bone("muzzle", "barrel", position=(40, 0))
     fig.slot("barrel", "barrel", "cannon_turret_barrel")
@@ -357,7 +360,7 @@ def turrets(atlas):
         events=[{"time": 0.0, "name": "fire", "intValue": 0}])
     out.append((cannon_parts, fig))
 
-    frost_parts = _frost_turret_parts()
+    frost_parts = frost_turret_parts()
     fig = Figure("frost_turret", atlas)
     fig.bone("crystal").bone("glow", "crystal", position=(26, 0))
     fig.slot("crystal", "crystal", "frost_turret_crystal").slot("glow", "glow", "frost_turret_glow")
