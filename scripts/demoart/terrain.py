@@ -49,20 +49,32 @@ def _flower(c, x, y, petal, rnd):
     c.fill(*circle(x, y, 1.5), P.GOLD)
 
 
+def _soft(colour, cx, cy, r, alpha):
+    """A paint that fades from `alpha` in the middle to nothing at distance r."""
+    def paint(x, y):
+        t = clamp(1.0 - math.hypot(x - cx, (y - cy) * 1.5) / r)
+        return colour[:3] + (alpha * t * t,)
+
+    return paint
+
+
 def meadow(width=1188, height=1920, seed=17):
-    broad = Fractal(260, seed, 3)
-    patches = ValueNoise(70, seed + 5)
+    broad = Fractal(300, seed, 2)
+    mid = Fractal(56, seed + 5, 2)
 
     def colour_at(x, y):
-        t = broad(x, y)
-        base = mix(P.GRASS_DARK, P.GRASS_LIGHT, clamp((t - 0.3) * 1.8))
-        p = patches(x, y)
-        if p > 0.62:
-            base = mix(base, shade(P.GRASS_LIGHT, 1.08), clamp((p - 0.62) * 4) * 0.5)
-        return base
+        t = 0.65 * broad(x, y) + 0.35 * mid(x, y)
+        return mix(P.GRASS_DARK, P.GRASS_LIGHT, clamp((t - 0.3) * 2.2))
 
     c = field(width, height, colour_at)
     rnd = Random(seed)
+    # Soft clumps, darker and lighter, so the ground reads as grass at any zoom.
+    for _ in range(width * height // 1400):
+        x, y = rnd.uniform(0, width), rnd.uniform(0, height)
+        dark = rnd.random() < 0.5
+        colour = shade(P.GRASS_DARK, 0.85) if dark else shade(P.GRASS_LIGHT, 1.1)
+        rx = rnd.uniform(6, 16)
+        c.fill(*ellipse(x, y, rx, rx * rnd.uniform(0.5, 0.8)), _soft(colour, x, y, rx, 0.2))
     for _ in range(width * height // 2600):
         x, y = rnd.uniform(0, width), rnd.uniform(0, height)
         dark = rnd.random() < 0.6
@@ -78,16 +90,22 @@ def meadow(width=1188, height=1920, seed=17):
 
 def desert(width=1188, height=1920, seed=29):
     broad = Fractal(300, seed, 3)
-    ripples = ValueNoise(40, seed + 3)
+    bend = Fractal(160, seed + 3, 2)
 
     def colour_at(x, y):
         t = broad(x, y)
         base = mix(P.SAND_DARK, shade(P.SAND, 1.06), clamp((t - 0.25) * 1.6))
-        wave = 0.5 + 0.5 * math.sin(y / 9.0 + ripples(x, y) * 9.0)
-        return shade(base, 0.96 + 0.06 * wave)
+        # Wind ripples: long soft waves across the sand, bent a little by the noise.
+        wave = 0.5 + 0.5 * math.sin(y / 7.0 + x / 40.0 + bend(x, y) * 5.0)
+        return shade(base, 0.975 + 0.035 * wave * wave)
 
     c = field(width, height, colour_at)
     rnd = Random(seed)
+    for _ in range(width * height // 1400):
+        x, y = rnd.uniform(0, width), rnd.uniform(0, height)
+        colour = shade(P.SAND_DARK, 0.9) if rnd.random() < 0.5 else shade(P.SAND, 1.1)
+        rx = rnd.uniform(8, 20)
+        c.fill(*ellipse(x, y, rx, rx * 0.6), _soft(colour, x, y, rx, 0.18))
     for _ in range(width * height // 9000):
         x, y = rnd.uniform(0, width), rnd.uniform(0, height)
         r = rnd.uniform(1.5, 4.0)
