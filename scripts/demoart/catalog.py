@@ -59,6 +59,7 @@ def pictures():
         "Play/healthbar_fill_low.png": lambda: items.healthbar_fill(P.RED),
         "Play/range_ring.png": items.range_ring,
         "Play/lock_badge.png": items.lock_badge,
+        "UI/backdrop.png": terrain.backdrop,
         "UI/panel.png": ui.panel,
         "UI/button.png": lambda: ui.button(P.BLUE),
         "UI/button_green.png": lambda: ui.button(P.GREEN_BUTTON),

@@ -4,7 +4,7 @@ import math
 from . import palette as P
 from .canvas import Canvas, clamp
 from .noise import Fractal, Random, ValueNoise, _hash
-from .shapes import capsule, circle, ellipse, lit, mix, shade
+from .shapes import capsule, circle, ellipse, lit, mix, shade, union, vertical
 
 
 def field(width, height, colour_at, step=4, grain_amount=0.0):
@@ -228,4 +228,45 @@ def road_joint(size=64, seed=61):
             i = 4 * (y * size + x)
             for k in range(4):
                 c.px[i + k] *= cover
+    return c
+
+
+def backdrop(width=960, height=540, seed=71):
+    """A soft landscape for behind the map on wide screens and behind menus: sky, three rows
+    of hills with trees peeking over them, darker towards the edges. Low in detail, so it can
+    be shown stretched to twice its size."""
+    hills = Fractal(260, seed, 2)
+    rnd = Random(seed)
+    c = Canvas(width, height)
+    c.fill(lambda x, y: -1.0, (0, 0, width, height),
+           vertical(P.c("a9d6ee"), P.c("e6f5ee"), 0, height * 0.4))
+    for cx, cy, k in ((150, 60, 1.0), (520, 40, 0.8), (800, 90, 1.2)):
+        blobs = [circle(cx + dx * k, cy + dy * k, r * k)
+                 for dx, dy, r in ((-30, 8, 20), (0, 0, 26), (30, 8, 18), (12, 12, 18))]
+        c.fill(*union(*blobs), P.c("ffffff", 0.75))
+    rows = ((0.34, P.c("a8d08e"), 10, 0.7), (0.5, P.c("8cc46a"), 15, 0.62),
+            (0.7, P.GRASS, 0, 0))
+    for i, (level, colour, tree, tone) in enumerate(rows):
+        def edge(x, level=level, i=i):
+            return height * level + (hills(x + 900 * i, 0) - 0.5) * 0.16 * height
+
+        if tree:
+            for _ in range(int(width / tree / 1.6)):
+                x = rnd.uniform(0, width)
+                r = tree * rnd.uniform(0.7, 1.3)
+                y = edge(x) + r * 0.2
+                crown = shade(P.LEAF_DARK, tone + 0.25 * rnd.random())
+                crown = mix(crown, P.c("cfe8e4"), 0.45 - 0.3 * i)  # haze on the far rows
+                c.fill(*union(circle(x, y - r, r), circle(x - r * 0.7, y - r * 0.5, r * 0.7),
+                              circle(x + r * 0.7, y - r * 0.5, r * 0.7)), crown)
+        bottom = shade(colour, 0.8)
+        c.fill(lambda x, y, edge=edge: edge(x) - y, (0, height * level - height * 0.1, width, height),
+               vertical(colour, bottom, height * level, height))
+
+    def vignette(x, y, r, g, b, a):
+        d = math.hypot((x / width - 0.5) * 1.2, y / height - 0.5)
+        k = 1.0 - 0.35 * clamp(d - 0.25) ** 1.2
+        return r * k, g * k, b * k, a
+
+    c.map_pixels(vignette)
     return c
