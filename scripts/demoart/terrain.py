@@ -260,7 +260,8 @@ def backdrop(width=960, height=540, seed=71):
                 c.fill(*union(circle(x, y - r, r), circle(x - r * 0.7, y - r * 0.5, r * 0.7),
                               circle(x + r * 0.7, y - r * 0.5, r * 0.7)), crown)
         bottom = shade(colour, 0.8)
-        c.fill(lambda x, y, edge=edge: edge(x) - y, (0, height * level - height * 0.1, width, height),
+        top = height * level - height * 0.1
+        c.fill(lambda x, y, edge=edge: edge(x) - y, (0, top, width, height),
                vertical(colour, bottom, height * level, height))
 
     def vignette(x, y, r, g, b, a):
