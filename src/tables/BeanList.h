@@ -26,9 +26,14 @@ std::int32_t readBeanList(const LocalBean::Raws& raws, std::vector<T>& beans) {
     beans.reserve(beans.size() + std::min(static_cast<std::size_t>(std::max(count, 0)), room));
     std::int32_t position = 4;
     for (std::int32_t i = 0; i < count; ++i) {
-        T bean;
-        position = bean.readFromBytes(raws, position);
-        beans.push_back(std::move(bean));
+        // Read in place; a record that cannot be read whole does not stay.
+        T& bean = beans.emplace_back();
+        try {
+            position = bean.readFromBytes(raws, position);
+        } catch (...) {
+            beans.pop_back();
+            throw;
+        }
     }
     return position;
 }

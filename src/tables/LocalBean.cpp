@@ -27,8 +27,17 @@ U bigEndian(const std::uint8_t* bytes) {
 
 } // namespace
 
-std::int32_t LocalBean::readFromBytes(Raws bytes, std::int32_t startPos) {
-    raws = std::move(bytes);
+std::int32_t LocalBean::readFromBytes(const Raws& bytes, std::int32_t startPos) {
+    // The bytes are the caller's for the length of the read: a record holds no reference to
+    // its file (which would cost a count per record and keep the whole file alive).
+    struct Reading {
+        const std::string*& source;
+        ~Reading() { source = nullptr; }
+    } reading{reading_};
+    reading_ = bytes.get();
+    if (reading_ == nullptr) {
+        throw TableReadError("binary table: there are no bytes to read");
+    }
     position = startPos;
     messageLength = readShort();
     if (!ReadImpl()) {
@@ -38,10 +47,24 @@ std::int32_t LocalBean::readFromBytes(Raws bytes, std::int32_t startPos) {
 }
 
 const std::uint8_t* LocalBean::take(std::int64_t count) {
-    if (!raws) {
+    const std::string* bytes = reading_ != nullptr ? reading_ : raws.get();
+    // One comparison for the usual case; the reasons are told apart only on failure.
+    if (bytes == nullptr || position < 0 ||
+        count > static_cast<std::int64_t>(bytes->size()) - position ||
+        position + count > std::numeric_limits<std::int32_t>::max()) {
+        refuseTake(count);
+    }
+    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes->data()) + position;
+    position = static_cast<std::int32_t>(position + count);
+    return at;
+}
+
+void LocalBean::refuseTake(std::int64_t count) const {
+    const std::string* bytes = reading_ != nullptr ? reading_ : raws.get();
+    if (bytes == nullptr) {
         throw TableReadError("binary table: there are no bytes to read");
     }
-    const auto size = static_cast<std::int64_t>(raws->size());
+    const auto size = static_cast<std::int64_t>(bytes->size());
     if (position < 0) {
         throw TableReadError(
             fmt::format("binary table: read at byte {}, before the start", position));
@@ -52,12 +75,7 @@ const std::uint8_t* LocalBean::take(std::int64_t count) {
                                          count, position, size));
     }
     // The cursor is 32-bit: a file beyond 2 GiB cannot be read past that point.
-    if (position + count > std::numeric_limits<std::int32_t>::max()) {
-        throw TableReadError("binary table: the data is larger than 2 GiB");
-    }
-    const auto* at = reinterpret_cast<const std::uint8_t*>(raws->data()) + position;
-    position = static_cast<std::int32_t>(position + count);
-    return at;
+    throw TableReadError("binary table: the data is larger than 2 GiB");
 }
 
 void LocalBean::readBytes(std::span<std::uint8_t> datas, std::int32_t buffLength) {
@@ -127,7 +145,7 @@ lk::text::DateTime LocalBean::readDate() {
     return *date;
 }
 
-std::string LocalBean::readLocalString() {
+std::string_view LocalBean::readStringView() {
     const std::int32_t at = position;
     const std::int16_t length = readShort();
     if (length < 2) {
@@ -135,12 +153,17 @@ std::string LocalBean::readLocalString() {
             fmt::format("binary table: string length prefix {} at byte {} is below 2", length, at));
     }
     const auto* bytes = take(length - 2);
-    std::string text(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length - 2));
+    const std::string_view text(reinterpret_cast<const char*>(bytes),
+                                static_cast<std::size_t>(length - 2));
     if (std::optional<lk::text::Utf8Error> bad = lk::text::validateUtf8(text)) {
         lk::log::info(std::string(StringErrorPrefix) + bad->message());
         return {};
     }
     return text;
+}
+
+std::string LocalBean::readLocalString() {
+    return std::string(readStringView());
 }
 
 std::string LocalBean::readCommonString() {
@@ -196,7 +219,13 @@ std::vector<double> LocalBean::readArraydouble() {
 }
 
 std::vector<std::string> LocalBean::readArraystring() {
-    return readElements<std::string>(readCount("string"), [this] { return readLocalString(); });
+    const std::int16_t count = readCount("string");
+    std::vector<std::string> elements;
+    elements.reserve(static_cast<std::size_t>(count));
+    for (std::int16_t i = 0; i < count; ++i) {
+        elements.emplace_back(readStringView()); // made in place, not copied
+    }
+    return elements;
 }
 
 void LocalBean::readRecordFields(const lk::RecordDesc& desc, void* object) {

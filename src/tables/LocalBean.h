@@ -14,7 +14,8 @@
 // readFromBytes to the table model. Only the UTF-8 decoding of a string is caught here: it logs
 // "get string ecode error " with the reason and reads as the empty string.
 //
-// The records of one file share its bytes (`raws`); a read copies only its own few bytes.
+// A record reads from the file's bytes it is given and keeps no hold on them; it copies only its
+// own few bytes. Reads outside readFromBytes take the bytes in `raws`.
 
 #include "engine/math/Vector.h"
 #include "engine/reflect/TypeDesc.h"
@@ -51,7 +52,7 @@ public:
 
     // Reads one record starting at `startPos`: its length, then its fields. Returns the
     // position after the last field, or -1 when ReadImpl answers false. Read failures throw.
-    std::int32_t readFromBytes(Raws raws, std::int32_t startPos);
+    std::int32_t readFromBytes(const Raws& raws, std::int32_t startPos);
 
     std::int16_t getLength() const { return messageLength; }
 
@@ -95,11 +96,16 @@ protected:
 
     std::int16_t messageLength = 0;
     std::int32_t position = 0;
-    Raws raws;
+    Raws raws; // the bytes of reads made outside readFromBytes
 
 private:
     // The next `count` bytes, after which the cursor stands; throws when they are not there.
     const std::uint8_t* take(std::int64_t count);
+    [[noreturn]] void refuseTake(std::int64_t count) const;
+    // A string's bytes in the file; empty (and logged) when they are not UTF-8.
+    std::string_view readStringView();
+
+    const std::string* reading_ = nullptr; // the bytes readFromBytes is reading
     std::int16_t readCount(std::string_view what);
     void readRecordFields(const lk::RecordDesc& desc, void* object);
     void readListField(const lk::FieldDesc& field, const lk::TypeDesc& element, void* list);

@@ -176,6 +176,7 @@ TEST(LocalBeanTest, RecordLengthIsKeptButNeverUsedToAdvance) {
     EXPECT_EQ(first.Notes, "h");
     EXPECT_EQ(second.Id, 8);
     EXPECT_EQ(second.Notes, "");
+    EXPECT_EQ(raws.use_count(), 1) << "a record keeps no hold on its file's bytes";
 }
 
 } // namespace

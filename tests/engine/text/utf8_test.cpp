@@ -9,9 +9,11 @@ TEST(Utf8, ValidSequences) {
     for (std::string_view text :
          {std::string_view(""), std::string_view("plain ASCII \x7F"), std::string_view("\xC2\xA9"),
           std::string_view("中文"), std::string_view("\xF0\x9F\x98\x80"),
-          std::string_view("\xEF\xBB\xBF" "bom"), std::string_view("\xED\x9F\xBF"),
-          std::string_view("\xEE\x80\x80"), std::string_view("\xF4\x8F\xBF\xBF"),
-          std::string_view("a\0b", 3)}) {
+          std::string_view("\xEF\xBB\xBF"
+                           "bom"),
+          std::string_view("\xED\x9F\xBF"), std::string_view("\xEE\x80\x80"),
+          std::string_view("\xF4\x8F\xBF\xBF"), std::string_view("a\0b", 3),
+          std::string_view("more than eight ASCII bytes, then 中文")}) {
         const auto error = validateUtf8(text);
         EXPECT_FALSE(error.has_value()) << "'" << text << "': " << error->message();
         EXPECT_TRUE(decodeUtf8(text).ok());
@@ -47,9 +49,15 @@ TEST(Utf8, MalformedSequencesAndTheirOffsets) {
         {"中\xE6", 3, K::Truncated},
         {"\xF0\x9F\x98", 0, K::Truncated},
         {"\xC2", 0, K::Truncated},
-        {"\xC2" "A", 0, K::MissingContinuation},
+        {"\xC2"
+         "A",
+         0, K::MissingContinuation},
         {"中\xE4\xB8x", 3, K::MissingContinuation},
         {"\xF0\x9F\x98\xC2\xA9", 0, K::MissingContinuation},
+        // Past a run of plain ASCII read a word at a time.
+        {"abcdefgh\xFF", 8, K::InvalidByte},
+        {"abcdefghij\x80", 10, K::StrayContinuation},
+        {"0123456789abcdef中\xE6", 19, K::Truncated},
     };
     for (const Malformed& c : cases) {
         const auto error = validateUtf8(c.text);
@@ -63,7 +71,8 @@ TEST(Utf8, MalformedSequencesAndTheirOffsets) {
 }
 
 TEST(Utf8, ErrorMessage) {
-    EXPECT_EQ(validateUtf8("ab\xC0\xAF")->message(), "malformed UTF-8 at byte 2: overlong encoding");
+    EXPECT_EQ(validateUtf8("ab\xC0\xAF")->message(),
+              "malformed UTF-8 at byte 2: overlong encoding");
 }
 
 TEST(Utf8, DecodeAndEncode) {
