@@ -53,7 +53,9 @@ TEST(EditorReplay, TwoRoadsSavedUndoneRedoneAndPlayed) {
     expectRoad(level.mRoad[1], {{528, 864, 0, -1}, {396, 96, -1, 0}, {100, 0, 0, 0}});
     EXPECT_EQ(level.mStartSp, 300);
     EXPECT_EQ(level.mMonster.size(), 2u);
-    EXPECT_EQ(level.mSceneNodes.size(), 3u);
+    auto original = LevelFile::Load(EditorScreen::Demo(), 1);
+    ASSERT_TRUE(original && original->has_value());
+    EXPECT_EQ(level.mSceneNodes.size(), (*original)->mSceneNodes.size());
     EXPECT_EQ(screen.prefs->getInt("LastEditLevel"), 1);
 
     MapRoadEdit& roads = screen.Roads();

@@ -11,8 +11,10 @@
 #include "engine/player/Player.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
+#include "engine/ui/TextLabel.h"
 #include "resources/ResMgr.h"
 #include "resources/SceneAssetResolver.h"
+#include "resources/loaders/EditorLoader.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,9 +36,12 @@ protected:
         lk::registerEngineClasses();
         registerSystemClasses();
         lk::ResourceStore::setCurrent(&resources);
+        // The demo loads by project path, as `lumenkite run` does with its "editorAssets".
+        EditorLoader::ProjectPathLookup = true;
     }
     ~DemoGameTest() override {
         player.reset();
+        EditorLoader::ProjectPathLookup = false;
         lk::ResourceStore::setCurrent(nullptr);
         lk::app::Application::setCurrent(nullptr);
         test::resetRuntimeModules();
@@ -58,7 +63,13 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
     lk::ReplayPlayer replay(*player, std::move(*events));
     lk::registerSceneFolder(player->scenes(), kDemo / "Assets/Scenes", &sceneAssets);
     ASSERT_NE(player->scenes().loadScene("Splash"), nullptr);
-    player->run(600);
+    // Before the first wave the HUD says how many are coming; then it counts the waves of the
+    // whole level as they enter (not the turns).
+    player->run(170);
+    lk::SceneObject* wave = lk::SceneObject::find("Canvas/Hud/WaveLabel");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->getComponent<lk::TextLabel>()->text(), "3 waves coming");
+    player->run(250);
 
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "level 1 loaded: 2 roads, 2 turns"))
         << logs.dump();
@@ -69,12 +80,26 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
     EXPECT_EQ(logs.count(lk::log::Level::Warning), 0u) << logs.dump();
 
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "roads drawn: 5 strips"));
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info,
+                              "scenery drawn: 1 theme, 6 plots, 5 decorations below, 2 above"));
     EXPECT_TRUE(
         logs.contains(lk::log::Level::Info, "tower placed: Arrow Tower on bed 1 at (-150, 450)"))
         << logs.dump();
+    EXPECT_TRUE(
+        logs.contains(lk::log::Level::Info, "tower placed: Cannon Tower on bed 2 at (150, 0)"));
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "tower bed 3 is locked"));
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "message: This tower bed is locked"));
+    EXPECT_TRUE(
+        logs.contains(lk::log::Level::Info, "message: Not enough SP: this tower costs 160"));
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "tower bed 1 already has a tower"));
-    EXPECT_NE(lk::SceneObject::find("Canvas/LevelRoot/Tower1"), nullptr);
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "SP 40")) << "both towers were paid";
+    lk::SceneObject* tower = lk::SceneObject::find("Canvas/LevelRoot/Towers/Tower1");
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(wave->getComponent<lk::TextLabel>()->text(), "Wave 2 of 3");
+    // The hovered bed shows the range ring of the tower it would take.
+    lk::SceneObject* ring = lk::SceneObject::find("Canvas/LevelRoot/Rings/Range4");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->activeInHierarchy());
 }
 
 // Nobody builds a tower: the base falls in the second turn, and the game stays lost.

@@ -18,6 +18,7 @@ void bindScriptApi(lua_State* L) {
     bindTween(L);
     bindCoroutines(L);
     bindSystemTypes(L);
+    bindComponents(L);
     bindLuaMgr(L);
     bindLanguageComponent(L);
     bindJson(L);

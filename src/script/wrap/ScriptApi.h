@@ -31,6 +31,8 @@ void bindUIEvents(lua_State* L);
 void bindTween(lua_State* L);
 void bindCoroutines(lua_State* L);
 void bindSystemTypes(lua_State* L);
+// ScreenShake, OutMask and Guide_Circle (wrap_Components.cpp).
+void bindComponents(lua_State* L);
 
 // The player preferences lk.Prefs works on (null: the application's own, in its per-user data
 // folder, made on first use).

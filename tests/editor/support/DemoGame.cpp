@@ -4,6 +4,7 @@
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
 #include "resources/ResMgr.h"
+#include "resources/loaders/EditorLoader.h"
 #include "script/LuaMgr.h"
 #include "tables/TableMgr.h"
 
@@ -33,6 +34,7 @@ std::vector<lk::log::Entry> PlayLevel(EditorScreen& screen, int level, int frame
         lk::app::Application::setCurrent(&app);
         lk::ResourceStore resources(screen.project);
         lk::ResourceStore::setCurrent(&resources);
+        EditorLoader::ProjectPathLookup = true; // as `lumenkite run` with "editorAssets"
         lk::log::Capture capture;
         {
             lk::Player game(std::make_unique<lk::SimulatedClock>(1.0 / 60));
@@ -44,6 +46,7 @@ std::vector<lk::log::Entry> PlayLevel(EditorScreen& screen, int level, int frame
             }
         }
         log = capture.entries();
+        EditorLoader::ProjectPathLookup = false;
         lk::ResourceStore::setCurrent(&screen.resources);
         lk::app::Application::setCurrent(&screen.app);
     }

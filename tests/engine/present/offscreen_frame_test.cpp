@@ -68,6 +68,36 @@ TEST_F(FrameTest, ImagesShowTheirColourPictureTintAndAlpha) {
     }
 }
 
+// A large picture drawn smaller than its pixels: the software renderer samples it right up to its
+// last row and column (a map background on a phone screen once read past the picture's end).
+TEST_F(FrameTest, LargePicturesScaledDownAreSampledInsideTheirPixels) {
+    open();
+    Canvas* canvas = overlayCanvas();
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float turn;
+    };
+    const Case cases[] = {
+        {"scaled down", {118, 192}, 0},
+        {"scaled down and turned", {118, 192}, 90},
+        {"larger than the screen", {704, 1138}, 0},
+        {"larger than the screen and turned", {704, 1138}, 90},
+    };
+    auto big = std::make_shared<Sprite>("test/big.png", solidPicture(1188, 1920, {0, 200, 0, 255}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image* image = imageAt(*canvas->sceneObject(), c.what, {0, 0}, c.size);
+        image->setSprite(big);
+        image->sceneObject()->transform().setLocalEulerAngles({0, 0, c.turn});
+        frames(1);
+        for (auto [x, y] : {std::pair{100, 60}, {50, 15}, {150, 105}, {55, 105}, {145, 15}}) {
+            EXPECT_TRUE(near(at(x, y), {0, 200, 0, 255})) << "at " << x << ", " << y;
+        }
+        destroyImmediate(image->sceneObject());
+    }
+}
+
 TEST_F(FrameTest, LinesGoThroughTheMainCameraAndNarrowFromStartToEndWidth) {
     open();
     auto* line = SceneObject::create("Line")->addComponent<LineRenderer>();

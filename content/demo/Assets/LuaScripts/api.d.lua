@@ -1361,6 +1361,30 @@ function LanguageComponent:Init() end
 function LanguageComponent:SetLanguageKey(key, args) end
 function LanguageComponent:ResetLanguage() end
 
+---Shakes its object's local position and puts it back (docs/components.md).
+---@class ScreenShake: lk.Behaviour
+---@field duration number seconds
+---@field strength number local units
+ScreenShake = {}
+---With the component's fields, or the values given (the fields keep theirs).
+---@param duration? number
+---@param strength? number
+function ScreenShake:ShakePosition(duration, strength) end
+
+---A darkening graphic with a rectangular hole around its target (tutorials).
+---@class OutMask: lk.MaskableGraphic
+---@field CanPierce boolean touches inside the target go through to what lies beneath
+OutMask = {}
+---@param target lk.UIRect|nil nil: no hole
+function OutMask:SetTarget(target) end
+
+---Feeds the circular hole of its object's image material (shader "UI/CircleHole").
+---@class Guide_Circle: lk.Behaviour
+Guide_Circle = {}
+---@param target lk.UIRect|nil
+function Guide_Circle:SetTarget(target) end
+function Guide_Circle:RefreshView() end
+
 ---The script's globals the host calls.
 ---@type fun()|nil
 Update = nil

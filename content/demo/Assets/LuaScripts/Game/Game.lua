@@ -1,21 +1,32 @@
--- One play of a level: finds the scene's level root and HUD, loads the level file, and wires the
--- modules together through the game's events. SP pay for towers and come from kills and
--- cleared turns; every monster that reaches the base costs a life.
+-- One play of a level: finds the scene's map root and HUD, fits them to the screen, loads the
+-- level file, draws its scenery, roads and beds, and wires the modules together through the
+-- game's events. SP pay for towers and come from kills and cleared turns; every monster that
+-- reaches the base costs a life.
 
 local Analytics = require 'Assets/LuaScripts/Game/Analytics.lua'
+local Art = require 'Assets/LuaScripts/Game/Art.lua'
+local Effects = require 'Assets/LuaScripts/Game/Effects.lua'
 local GameEvents = require 'Assets/LuaScripts/Game/GameEvents.lua'
 local Hud = require 'Assets/LuaScripts/Game/Hud.lua'
+local Layout = require 'Assets/LuaScripts/Game/Layout.lua'
 local Level = require 'Assets/LuaScripts/Game/Level.lua'
 local Monsters = require 'Assets/LuaScripts/Game/Monsters.lua'
 local Roads = require 'Assets/LuaScripts/Game/Roads.lua'
+local Scenery = require 'Assets/LuaScripts/Game/Scenery.lua'
+local Sprites = require 'Assets/LuaScripts/Game/Sprites.lua'
 local Towers = require 'Assets/LuaScripts/Game/Towers.lua'
 local Waves = require 'Assets/LuaScripts/Game/Waves.lua'
 
 local Game = {}
 
 local kStartLives = 10
+local kBaseTemplate = 'Assets/AssetBundle/Prefabs/BasePrefab.template'
+-- The map's layers, bottom first.
+local kLayers = { 'Theme', 'Plots', 'DecorDown', 'Roads', 'Base', 'Beds', 'Units', 'Towers',
+                  'Shots', 'DecorUp', 'Rings' }
 
 local state = { sp = 0, lives = kStartLives, over = false }
+local current  -- { path, levelRoot, layers } of the level being played
 
 local function setSp(sp)
     state.sp = sp
@@ -59,27 +70,95 @@ local function listen()
     GameEvents.On(GameEvents.LivesChanged, function(args) print('lives ' .. args[1]) end)
 end
 
+local function makeLayers(levelRoot)
+    local layers = {}
+    for _, name in ipairs(kLayers) do
+        layers[name] = Sprites.Layer(levelRoot, name)
+    end
+    return layers
+end
+
+local function placeBase(layer, level)
+    local at = Roads.BasePoint(level)
+    local base = LuaMgr.Instantiate(kBaseTemplate)
+    base.name = 'Base'
+    base:SetParent(layer, false)
+    base.transform.anchoredPosition = lk.Vector2.new(at.x, at.y)
+    Layout.Upright(base)
+    Art.PaintRole(base:GetComponent('Image'), 'base')
+    return base
+end
+
+-- Plays the level file at `levelPath`; false when there is nothing to play.
 function Game.Start(levelPath)
+    local canvas = lk.SceneObject.Find('Canvas')
     local levelRoot = lk.SceneObject.Find('Canvas/LevelRoot')
     local hud = lk.SceneObject.Find('Canvas/Hud')
+    local effects = lk.SceneObject.Find('Canvas/Effects')
     if levelRoot == nil or hud == nil then
         print('the scene has no Canvas/LevelRoot or Canvas/Hud; nothing to play on')
-        return
+        return false
     end
     local level = Level.Load(levelPath)
     if level == nil then
-        return
+        return false
     end
+    print(Layout.Fit(canvas, levelRoot))
+    state = { sp = 0, lives = kStartLives, over = false }
+    local layers = makeLayers(levelRoot)
+    current = { path = levelPath, level = level, layers = layers }
     listen()
-    Hud.Start(hud, #level.turns)
+    Hud.Start(hud, level.waveCount)
     Analytics.Start(level.id)
-    Roads.Draw(levelRoot, level)
-    Monsters.Init(levelRoot)
-    Towers.Start(levelRoot, level, wallet)
+    Scenery.Draw({ [Level.Theme] = layers.Theme, [Level.Plot] = layers.Plots,
+                   [Level.DecorateDown] = layers.DecorDown, [Level.DecorateUp] = layers.DecorUp },
+        level)
+    Roads.Draw(layers.Roads, level)
+    local base = placeBase(layers.Base, level)
+    Monsters.Init(levelRoot, layers.Units)
+    Towers.Start({ beds = layers.Beds, towers = layers.Towers, shots = layers.Shots,
+                   rings = layers.Rings }, level, wallet)
+    Effects.Start(effects, base)
     setSp(level.startSp)
     setLives(kStartLives)
     print('hud: ' .. tostring(Hud.Text('Title')) .. ' | ' .. tostring(Hud.Text('SpLabel')))
     Waves.Start(level)
+    return true
+end
+
+-- Ends the level being played: every listener, timer and tween stops and the map is emptied.
+function Game.Stop()
+    if current == nil then
+        return
+    end
+    GameEvents.Clear()
+    lk.Tweens.KillAll(false)
+    for _, layer in pairs(current.layers) do
+        LuaMgr.DestoryInstance(layer)
+    end
+    local effects = lk.SceneObject.Find('Canvas/Effects')
+    for i = (effects and effects.childCount or 0) - 1, 0, -1 do
+        LuaMgr.DestoryInstance(effects:GetChild(i))
+    end
+    Waves.Stop()
+    current = nil
+end
+
+-- Plays the same level again from its start.
+function Game.Restart()
+    local path = current and current.path
+    Game.Stop()
+    if path then
+        Game.Start(path)
+    end
+end
+
+function Game.CurrentLevel()
+    return current and current.level
+end
+
+function Game.IsOver()
+    return state.over
 end
 
 function Game.Update()

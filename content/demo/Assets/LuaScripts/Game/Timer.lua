@@ -1,17 +1,11 @@
--- Timers on game time. The host's tweens advance with game time and call back when done, so a
--- tween of a hidden object's x is a timer: the callback comes after exactly `seconds`.
+-- Timers on game time: the tween library's delayed calls advance with game time, so they stop
+-- while the game is paused (time scale 0) and all go when the tweens are killed for a restart.
 
 local Timer = {}
 
-local kLinear = 1
-
 -- Calls fn once after `seconds` of game time.
 function Timer.After(seconds, fn)
-    local clock = lk.SceneObject.new('Timer')
-    LuaMgr.TweenPositionX(clock.transform, 1, seconds, kLinear, function()
-        lk.Object.Destroy(clock)
-        fn()
-    end)
+    return lk.Tween.DelayedCall(seconds, fn, false)
 end
 
 -- Calls fn every `seconds` until it returns false.

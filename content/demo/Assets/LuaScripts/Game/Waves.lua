@@ -66,6 +66,9 @@ end
 
 function Waves.Start(theLevel)
     level = theLevel
+    turnIndex = 0
+    waitingToSpawn = 0
+    over = false
     -- A lost game is over: no more turns are cleared or started.
     GameEvents.On(GameEvents.GameOver, function() over = true end)
     GameEvents.On(GameEvents.MonsterKilled, checkTurnCleared)
@@ -73,6 +76,11 @@ function Waves.Start(theLevel)
     if #level.turns > 0 then
         startTurn(1)
     end
+end
+
+-- No more turns or monsters (the level is being left).
+function Waves.Stop()
+    over = true
 end
 
 function Waves.TurnIndex()
