@@ -4,6 +4,8 @@
 // it. Reading another level clears the history; saving is not a step, but the history
 // remembers where the last save stood, so the shell can tell unsaved changes.
 
+#include "engine/object/Handle.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -44,5 +46,25 @@ private:
     std::size_t saved_ = 0; // done_ at the last save; past the end when that step was dropped
     bool replaying_ = false;
 };
+
+// Records the step `name` whose undo hands `before`, and whose redo `after`, to `restore` of
+// `owner` (nothing once the owner is gone): how an editor that keeps its state as a value
+// records a change.
+template <class Owner, class State>
+void RecordChange(EditorHistory& history, std::string name, Owner* owner,
+                  void (Owner::*restore)(const State&), State before, State after) {
+    lk::Handle<Owner> self(owner);
+    history.Record({std::move(name),
+                    [self, restore, before = std::move(before)] {
+                        if (Owner* o = self.get()) {
+                            (o->*restore)(before);
+                        }
+                    },
+                    [self, restore, after = std::move(after)] {
+                        if (Owner* o = self.get()) {
+                            (o->*restore)(after);
+                        }
+                    }});
+}
 
 } // namespace lumenkite

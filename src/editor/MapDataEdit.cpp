@@ -1,5 +1,6 @@
 #include "editor/MapDataEdit.h"
 
+#include "editor/EditorBinding.h"
 #include "editor/LevelFile.h"
 #include "editor/MapInfoPreview.h"
 #include "editor/MapLevelSelect.h"
@@ -40,14 +41,7 @@ void MapDataEdit::describe(lk::TypeBuilder<MapDataEdit>& t) {
 }
 
 void MapDataEdit::awake() {
-    if (lk::Button* save = mSaveButton.get()) {
-        lk::Handle<MapDataEdit> self(this);
-        save->onClick.addListener([self] {
-            if (MapDataEdit* shell = self.get()) {
-                shell->SaveData();
-            }
-        });
-    }
+    BindClick(mSaveButton, this, &MapDataEdit::SaveData);
     BuildGrid();
 }
 

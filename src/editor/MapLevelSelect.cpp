@@ -1,5 +1,6 @@
 #include "editor/MapLevelSelect.h"
 
+#include "editor/EditorBinding.h"
 #include "editor/FieldText.h"
 #include "editor/MapDataEdit.h"
 #include "engine/log/Log.h"
@@ -9,14 +10,7 @@
 namespace lumenkite {
 
 void MapLevelSelect::awake() {
-    if (lk::Button* read = mRead.get()) {
-        lk::Handle<MapLevelSelect> self(this);
-        read->onClick.addListener([self] {
-            if (MapLevelSelect* panel = self.get()) {
-                panel->ClickRead();
-            }
-        });
-    }
+    BindClick(mRead, this, &MapLevelSelect::ClickRead);
     if (lk::InputField* sp = mSpInput.get()) {
         lk::Handle<MapLevelSelect> self(this);
         sp->onEndEdit.addListener([self](const std::string&) {
@@ -41,19 +35,8 @@ void MapLevelSelect::RecordStartSp() {
         return;
     }
     std::string before = std::exchange(recordedSp_, sp->text());
-    std::string after = recordedSp_;
-    lk::Handle<MapLevelSelect> self(this);
-    shell->History().Record({"edit start SP",
-                             [self, before] {
-                                 if (MapLevelSelect* panel = self.get()) {
-                                     panel->ShowStartSp(before);
-                                 }
-                             },
-                             [self, after] {
-                                 if (MapLevelSelect* panel = self.get()) {
-                                     panel->ShowStartSp(after);
-                                 }
-                             }});
+    RecordChange(shell->History(), "edit start SP", this, &MapLevelSelect::ShowStartSp,
+                 std::move(before), recordedSp_);
 }
 
 void MapLevelSelect::ClickRead() {

@@ -1,6 +1,6 @@
 #include "editor/MapMonsterEdit.h"
 
-#include "editor/FieldText.h"
+#include "editor/EditorBinding.h"
 #include "editor/MapDataEdit.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
@@ -40,14 +40,7 @@ std::vector<std::int32_t> TurnMoney(const LevelData& level) {
 
 void MapMonsterEdit::Init(MapDataEdit* mapdata) {
     MapSubEditor::Init(mapdata);
-    if (lk::Button* add = mAddTurn.get()) {
-        lk::Handle<MapMonsterEdit> self(this);
-        add->onClick.addListener([self] {
-            if (MapMonsterEdit* waves = self.get()) {
-                waves->AddTurn();
-            }
-        });
-    }
+    BindClick(mAddTurn, this, &MapMonsterEdit::AddTurn);
     if (lk::SceneObject* demo = mTurnDemo.get()) {
         demo->setActive(false);
     }
@@ -241,21 +234,13 @@ std::optional<std::vector<std::int32_t>> MapMonsterEdit::GetTurnMoney() const {
         long long total = *award;
         int position = 1;
         for (const MapWaveItem* wave : turn->Waves()) {
-            MapWaveItem::Texts texts = wave->GetTexts();
-            std::optional<std::int32_t> count =
-                FieldText::ParseWholeNumber(texts[MapWaveItem::kMonsterNum]);
-            std::optional<std::int32_t> each =
-                FieldText::ParseWholeNumber(texts[MapWaveItem::kAward]);
+            const std::string where = fmt::format("turn {} wave {}", number, position++);
+            std::optional<std::int32_t> count = wave->WholeAt(MapWaveItem::kMonsterNum, where);
+            std::optional<std::int32_t> each = wave->WholeAt(MapWaveItem::kAward, where);
             if (!count || !each) {
-                const std::size_t bad = !count ? MapWaveItem::kMonsterNum : MapWaveItem::kAward;
-                lk::log::error(
-                    "{}", FieldText::FormatError(fmt::format("turn {} wave {} {}", number, position,
-                                                             MapWaveItem::FieldName(bad)),
-                                                 texts[bad], "a whole decimal number"));
                 return std::nullopt;
             }
             total += static_cast<long long>(*count) * *each;
-            ++position;
         }
         money.push_back(clamped(total));
         ++number;
@@ -331,18 +316,8 @@ void MapMonsterEdit::Commit(const std::string& name) {
     if (shell == nullptr) {
         return;
     }
-    lk::Handle<MapMonsterEdit> self(this);
-    shell->History().Record({name,
-                             [self, before] {
-                                 if (MapMonsterEdit* waves = self.get()) {
-                                     waves->Restore(before);
-                                 }
-                             },
-                             [self, after] {
-                                 if (MapMonsterEdit* waves = self.get()) {
-                                     waves->Restore(after);
-                                 }
-                             }});
+    RecordChange(shell->History(), name, this, &MapMonsterEdit::Restore, std::move(before),
+                 std::move(after));
 }
 
 } // namespace lumenkite

@@ -1,5 +1,6 @@
 #include "editor/MapRoadEdit.h"
 
+#include "editor/EditorBinding.h"
 #include "editor/EditorPointer.h"
 #include "editor/MapBgNode.h"
 #include "editor/MapDataEdit.h"
@@ -54,19 +55,10 @@ void MapRoadEdit::describe(lk::TypeBuilder<MapRoadEdit>& t) {
 
 void MapRoadEdit::Init(MapDataEdit* mapdata) {
     MapSubEditor::Init(mapdata);
+    BindClick(mAddRoad, this, &MapRoadEdit::ClickAddPathButton);
+    BindClick(mOneKeyDelete, this, &MapRoadEdit::ClickOneKeyDelete);
+    BindClick(mInitRoad, this, &MapRoadEdit::ClickInitRoad);
     lk::Handle<MapRoadEdit> self(this);
-    auto bind = [self](const lk::Handle<lk::Button>& button, void (MapRoadEdit::*action)()) {
-        if (lk::Button* b = button.get()) {
-            b->onClick.addListener([self, action] {
-                if (MapRoadEdit* roads = self.get()) {
-                    (roads->*action)();
-                }
-            });
-        }
-    };
-    bind(mAddRoad, &MapRoadEdit::ClickAddPathButton);
-    bind(mOneKeyDelete, &MapRoadEdit::ClickOneKeyDelete);
-    bind(mInitRoad, &MapRoadEdit::ClickInitRoad);
     if (lk::Toggle* show = mShowRoad.get()) {
         show->onValueChanged.addListener([self](bool isOn) {
             if (MapRoadEdit* roads = self.get()) {
@@ -475,8 +467,8 @@ std::vector<std::vector<RoadNode>> MapRoadEdit::Roads() const {
         std::vector<RoadNode> road;
         for (std::size_t i = 0; i < chain.size(); ++i) {
             lk::Vec2 here = planar(*chain[i]);
-            lk::Vec2 step = i + 1 < chain.size() ? SnapStep(here, planar(*chain[i + 1]))
-                                                 : lk::Vec2{0, 0};
+            lk::Vec2 step =
+                i + 1 < chain.size() ? SnapStep(here, planar(*chain[i + 1])) : lk::Vec2{0, 0};
             road.push_back({here.x, here.y, step.x, step.y});
         }
         roads.push_back(std::move(road));
@@ -561,18 +553,8 @@ void MapRoadEdit::Commit(std::string name) {
     if (shell == nullptr) {
         return;
     }
-    lk::Handle<MapRoadEdit> self(this);
-    shell->History().Record({std::move(name),
-                             [self, before] {
-                                 if (MapRoadEdit* roads = self.get()) {
-                                     roads->Restore(before);
-                                 }
-                             },
-                             [self, after] {
-                                 if (MapRoadEdit* roads = self.get()) {
-                                     roads->Restore(after);
-                                 }
-                             }});
+    RecordChange(shell->History(), std::move(name), this, &MapRoadEdit::Restore, std::move(before),
+                 std::move(after));
 }
 
 } // namespace lumenkite

@@ -1,5 +1,6 @@
 #include "editor/MapTurnItem.h"
 
+#include "editor/EditorBinding.h"
 #include "editor/FieldText.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
@@ -18,17 +19,8 @@ void MapTurnItem::SetUp() {
     }
     setUp_ = true;
     lk::Handle<MapTurnItem> self(this);
-    auto bind = [self](const lk::Handle<lk::Button>& button, void (MapTurnItem::*action)()) {
-        if (lk::Button* b = button.get()) {
-            b->onClick.addListener([self, action] {
-                if (MapTurnItem* turn = self.get()) {
-                    (turn->*action)();
-                }
-            });
-        }
-    };
-    bind(mAddButton, &MapTurnItem::ClickAddButton);
-    bind(mReduceButton, &MapTurnItem::ClickReduceButton);
+    BindClick(mAddButton, this, &MapTurnItem::ClickAddButton);
+    BindClick(mReduceButton, this, &MapTurnItem::ClickReduceButton);
     if (lk::InputField* award = mAward.get()) {
         award->onEndEdit.addListener([self](const std::string&) {
             if (MapTurnItem* turn = self.get()) {

@@ -1,5 +1,6 @@
 #include "editor/MapWaveItem.h"
 
+#include "editor/EditorBinding.h"
 #include "editor/FieldText.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -40,14 +41,7 @@ void MapWaveItem::SetUp() {
         return;
     }
     setUp_ = true;
-    if (lk::Button* reduce = mReduceButton.get()) {
-        lk::Handle<MapWaveItem> self(this);
-        reduce->onClick.addListener([self] {
-            if (MapWaveItem* wave = self.get()) {
-                wave->ClickReduceButton();
-            }
-        });
-    }
+    BindClick(mReduceButton, this, &MapWaveItem::ClickReduceButton);
     // The row itself may still be hidden (a copy of the hidden template): what counts is
     // whether each field is shown inside the row.
     std::vector<lk::InputField*> fields;
@@ -114,42 +108,49 @@ void MapWaveItem::SetTexts(const Texts& texts) {
     }
 }
 
+void MapWaveItem::LogFormatError(std::size_t position, std::string_view where,
+                                 std::string_view wanted) const {
+    const lk::InputField* field = FieldAt(position);
+    lk::log::error("{}", FieldText::FormatError(fmt::format("{} {}", where, FieldName(position)),
+                                                field != nullptr ? field->text() : std::string(),
+                                                wanted));
+}
+
+std::optional<std::int32_t> MapWaveItem::WholeAt(std::size_t position,
+                                                 std::string_view where) const {
+    const lk::InputField* field = FieldAt(position);
+    std::optional<std::int32_t> value =
+        field != nullptr ? FieldText::ParseWholeNumber(field->text()) : std::nullopt;
+    if (!value) {
+        LogFormatError(position, where, "a whole decimal number");
+    }
+    return value;
+}
+
+std::optional<float> MapWaveItem::DecimalAt(std::size_t position, std::string_view where) const {
+    const lk::InputField* field = FieldAt(position);
+    std::optional<float> value =
+        field != nullptr ? FieldText::ParseDecimal(field->text()) : std::nullopt;
+    if (!value) {
+        LogFormatError(position, where, "a decimal number");
+    }
+    return value;
+}
+
 std::optional<MonsterWave> MapWaveItem::GetData(std::string_view where) const {
-    const Texts texts = GetTexts();
-    bool ok = true;
-    auto whole = [&](std::size_t position) {
-        std::optional<std::int32_t> value = FieldText::ParseWholeNumber(texts[position]);
-        if (!value && ok) {
-            lk::log::error("{}",
-                           FieldText::FormatError(fmt::format("{} {}", where, FieldName(position)),
-                                                  texts[position], "a whole decimal number"));
-            ok = false;
-        }
-        return value.value_or(0);
-    };
-    auto decimal = [&](std::size_t position) {
-        std::optional<float> value = FieldText::ParseDecimal(texts[position]);
-        if (!value && ok) {
-            lk::log::error("{}",
-                           FieldText::FormatError(fmt::format("{} {}", where, FieldName(position)),
-                                                  texts[position], "a decimal number"));
-            ok = false;
-        }
-        return value.value_or(0.0f);
-    };
-    MonsterWave wave;
-    wave.mIndex = whole(kIndex);
-    wave.mRoadIndex = whole(kRoadIndex);
-    wave.mMonsterId = texts[kMonsterId];
-    wave.mMonsterNum = whole(kMonsterNum);
-    wave.mMonsterBlood = whole(kMonsterBlood);
-    wave.mEnterInter = decimal(kEnterInter);
-    wave.mMonsterInter = decimal(kMonsterInter);
-    wave.mAward = whole(kAward);
-    if (!ok) {
+    // Every field is read, so the log names every one that holds no number.
+    std::optional<std::int32_t> index = WholeAt(kIndex, where);
+    std::optional<std::int32_t> road = WholeAt(kRoadIndex, where);
+    std::optional<std::int32_t> count = WholeAt(kMonsterNum, where);
+    std::optional<std::int32_t> blood = WholeAt(kMonsterBlood, where);
+    std::optional<float> enter = DecimalAt(kEnterInter, where);
+    std::optional<float> between = DecimalAt(kMonsterInter, where);
+    std::optional<std::int32_t> award = WholeAt(kAward, where);
+    if (!index || !road || !count || !blood || !enter || !between || !award) {
         return std::nullopt;
     }
-    return wave;
+    return MonsterWave{*index,   *road, GetTexts()[kMonsterId], *count, *blood, *enter,
+                       *between, *award};
 }
 
 } // namespace lumenkite

@@ -50,6 +50,10 @@ public:
     // The wave as typed, or nothing when a numeric field does not hold a number in its form (a
     // format error naming `where` and the field is logged).
     std::optional<MonsterWave> GetData(std::string_view where) const;
+    // The field at `position` as a whole number (or a decimal number), or nothing with a format
+    // error naming `where` and the field logged.
+    std::optional<std::int32_t> WholeAt(std::size_t position, std::string_view where) const;
+    std::optional<float> DecimalAt(std::size_t position, std::string_view where) const;
 
     // The texts of the eight fields (empty for a field the row lacks).
     Texts GetTexts() const;
@@ -69,6 +73,9 @@ public:
     }
 
 private:
+    void LogFormatError(std::size_t position, std::string_view where,
+                        std::string_view wanted) const;
+
     bool setUp_ = false;
 };
 
