@@ -112,6 +112,7 @@ void BM_PresenterFrame(benchmark::State& state) {
             (*target)->drawFrame();
         }
         state.counters["geometry_calls"] = static_cast<double>((*target)->drawer().geometryCalls());
+        state.counters["copy_calls"] = static_cast<double>((*target)->drawer().copyCalls());
         state.counters["text_rasterised"] =
             static_cast<double>((*target)->drawer().text().rasterisedLines());
     }

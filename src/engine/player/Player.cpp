@@ -249,7 +249,7 @@ void Player::setPaused(bool paused) {
 
 Player::HookId Player::addHook(FramePhase phase, std::function<void()> hook) {
     HookId id = nextHook_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -257,6 +257,7 @@ void Player::removeHook(HookId id) {
     for (auto& h : hooks_) {
         if (h.id == id) {
             h.fn = nullptr; // removed after the walk, so a hook may remove itself
+            hooksRemoved_ = true;
         }
     }
 }
@@ -269,12 +270,15 @@ void Player::runHooks(FramePhase phase) {
         }
         try {
             auto fn = hooks_[i].fn; // a hook may add hooks, moving the vector
-            fn();
+            (*fn)();
         } catch (const std::exception& e) {
             log::error("Frame hook failed: {}", e.what());
         }
     }
-    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    if (hooksRemoved_) {
+        std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+        hooksRemoved_ = false;
+    }
 }
 
 void Player::addOperation(std::shared_ptr<AsyncOperation> op) {

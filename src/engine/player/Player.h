@@ -111,7 +111,8 @@ private:
     struct Hook {
         HookId id;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared, so a running hook stays alive when it removes itself; null once removed.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     struct DelayedCall {
         Handle<Behaviour> target;
@@ -161,6 +162,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<Hook> hooks_;
+    bool hooksRemoved_ = false;
     HookId nextHook_ = 1;
     bool paused_ = false;
     bool quitRequested_ = false;

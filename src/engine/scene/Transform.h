@@ -64,6 +64,10 @@ public:
             .field("localScale", &Transform::localScale_);
     }
 
+protected:
+    // Fields written by a scene reader or a copy move the object as the setters do.
+    void onFieldsChanged() override { PlacementStamp::bump(); }
+
 private:
     Vec3 localPosition_;
     Quat localRotation_;

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/scene/PlacementStamp.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/UIRect.h"
 #include "engine/ui/RectUtility.h"
@@ -32,10 +33,12 @@ bool near(Vec2 a, Vec2 b) {
 } // namespace
 
 Canvas::Canvas() {
+    PlacementStamp::bump();
     canvases().push_back(this);
 }
 
 Canvas::~Canvas() {
+    PlacementStamp::bump();
     std::erase(canvases(), this);
 }
 
@@ -100,6 +103,22 @@ void Canvas::onEnable() {
 }
 
 void Canvas::fitToScreen() {
+    // An overlay canvas depends on nothing but the screen, its scale factor and the placement
+    // of objects: when none of them moved since the last fit, there is nothing to check.
+    bool overlay = renderMode == RenderMode::ScreenSpaceOverlay ||
+                   (renderMode == RenderMode::ScreenSpaceCamera && worldCamera.get() == nullptr);
+    Vec2 screen = screenSize();
+    if (overlay && fittedStamp_ == PlacementStamp::current() && fittedScreen_ == screen &&
+        fittedScaleFactor_ == scaleFactor) {
+        return;
+    }
+    fit();
+    fittedStamp_ = overlay ? PlacementStamp::current() : 0;
+    fittedScreen_ = screen;
+    fittedScaleFactor_ = scaleFactor;
+}
+
+void Canvas::fit() {
     SceneObject* o = sceneObject();
     UIRect* r = o != nullptr ? o->uiRect() : nullptr;
     if (r == nullptr || !isRootCanvas() || renderMode == RenderMode::WorldSpace) {

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace lk {
@@ -76,6 +77,12 @@ public:
 
 private:
     Canvas* parentCanvas() const;
+    void fit();
+
+    // What the last fit of an overlay canvas saw (a zero stamp: fit again).
+    std::uint64_t fittedStamp_ = 0;
+    Vec2 fittedScreen_;
+    float fittedScaleFactor_ = 0;
 };
 
 // The nearest canvas on `object` or above it; null when there is none.

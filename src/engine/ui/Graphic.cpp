@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/PlacementStamp.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RaycastFilter.h"
@@ -18,12 +19,15 @@ std::vector<Graphic*>& graphics() {
 } // namespace
 
 Graphic::Graphic() {
+    // Hit-testing keeps what it learnt about every graphic until the stamp moves.
+    PlacementStamp::bump();
     auto& list = graphics();
     registryIndex_ = list.size();
     list.push_back(this);
 }
 
 Graphic::~Graphic() {
+    PlacementStamp::bump();
     // Constant time: the last graphic moves into the freed slot.
     auto& list = graphics();
     Graphic* last = list.back();

@@ -41,7 +41,11 @@ Vec2 screenSize() {
 
 std::optional<RectPoint> screenPointToRectanglePoint(const UIRect& rect, Vec2 screen,
                                                      const Camera* camera) {
-    WorldFrame f = rect.worldFrame();
+    return screenPointToRectanglePoint(rect.worldFrame(), screen, camera);
+}
+
+std::optional<RectPoint> screenPointToRectanglePoint(const WorldFrame& f, Vec2 screen,
+                                                     const Camera* camera) {
     if (f.scale.x == 0 || f.scale.y == 0) {
         return std::nullopt; // a collapsed rectangle has no local space
     }

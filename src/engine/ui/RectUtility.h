@@ -15,6 +15,7 @@ namespace lk {
 class Camera;
 class Transform;
 class UIRect;
+struct WorldFrame;
 
 // An axis-aligned box by its corners.
 struct Bounds {
@@ -33,6 +34,10 @@ struct RectPoint {
 };
 // Nothing when the ray misses the plane or the rectangle is collapsed (a zero scale).
 std::optional<RectPoint> screenPointToRectanglePoint(const UIRect& rect, Vec2 screen,
+                                                     const Camera* camera);
+// The same for a rectangle whose world frame the caller already knows (hit-testing keeps the
+// frames of every graphic between changes).
+std::optional<RectPoint> screenPointToRectanglePoint(const WorldFrame& frame, Vec2 screen,
                                                      const Camera* camera);
 
 // The screen size in pixels: the running application's, else 1280x720 (tools and tests).

@@ -155,6 +155,101 @@ TEST_F(EventSystemTest, RaycastFilterLetsThePointReachWhatLiesBeneath) {
     EXPECT_EQ(journal[1], "Below.PointerDown");
 }
 
+// Hit-testing keeps what it learnt about still graphics between events: every change made
+// between two events at the same point must show in the second answer.
+TEST_F(EventSystemTest, HitsFollowEveryChangeBetweenEventsAtTheSamePoint) {
+    const Vec2 centre{400, 300};
+    SceneObject* panel = element(*canvas->sceneObject(), "Panel", {0, 0}, {800, 600});
+    Image* a = imageAt(*panel, "A", {0, 0}, {100, 100});
+    EXPECT_EQ(top(centre), "A");
+    a->sceneObject()->uiRect()->setAnchoredPosition({200, 0});
+    EXPECT_EQ(top(centre), "nothing") << "moved away";
+    panel->uiRect()->setAnchoredPosition({-200, 0});
+    EXPECT_EQ(top(centre), "A") << "its parent moved it back";
+    a->sceneObject()->transform().setLocalScale({0.1f, 0.1f, 1});
+    EXPECT_EQ(top({420, 300}), "nothing") << "shrunk";
+    a->sceneObject()->transform().setLocalScale({1, 1, 1});
+    a->sceneObject()->uiRect()->setSizeDelta({10, 10});
+    EXPECT_EQ(top({420, 300}), "nothing") << "resized";
+    a->sceneObject()->uiRect()->setSizeDelta({100, 100});
+
+    // Re-parented into a canvas drawn above, then re-ordered below a sibling there.
+    Canvas* front = overlayCanvas("Front", 3);
+    Image* b = imageAt(*front->sceneObject(), "B", {0, 0}, {100, 100});
+    EXPECT_EQ(top(centre), "B");
+    a->sceneObject()->setParent(front->sceneObject(), false);
+    a->sceneObject()->uiRect()->setAnchoredPosition({0, 0});
+    EXPECT_EQ(top(centre), "A");
+    a->sceneObject()->setSiblingIndex(0);
+    EXPECT_EQ(top(centre), "B");
+    front->renderMode = RenderMode::WorldSpace; // without a camera its graphics take no hits
+    EXPECT_EQ(top(centre), "nothing");
+    front->renderMode = RenderMode::ScreenSpaceOverlay;
+
+    // Flags the placement does not cover: raycast target, enabled, a filter's own answer.
+    b->raycastTarget = false;
+    EXPECT_EQ(top(centre), "A");
+    b->raycastTarget = true;
+    b->setEnabled(false);
+    EXPECT_EQ(top(centre), "A");
+    b->setEnabled(true);
+    Hole* hole = b->sceneObject()->addComponent<Hole>();
+    EXPECT_EQ(top(centre), "B");
+    hole->screenHole = {390, 290, 20, 20};
+    EXPECT_EQ(top(centre), "A");
+
+    // Destroyed at once: gone from the next answer.
+    player.destroyImmediate(*a->sceneObject());
+    EXPECT_EQ(top(centre), "nothing");
+    EXPECT_EQ(top({440, 300}), "B");
+}
+
+TEST_F(EventSystemTest, AStillPointerSeesGraphicsMoveAndCamerasChangeUnderIt) {
+    target("A", {0, 0});
+    SceneObject* a = canvas->sceneObject()->child(0);
+    moveTo({400, 300});
+    a->uiRect()->setAnchoredPosition({300, 0});
+    frames(1);
+    a->uiRect()->setAnchoredPosition({0, 0});
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"A.PointerEnter", "A.PointerExit", "A.PointerEnter"}));
+
+    // A bigger screen moves the overlay canvas, and the element with it, away from the pointer.
+    app_.setScreenSize({1600, 1200});
+    frames(1);
+    EXPECT_EQ(journal.back(), "A.PointerExit");
+    app_.setScreenSize({800, 600});
+    frames(1);
+    EXPECT_EQ(journal.back(), "A.PointerEnter");
+    a->getComponent<Image>()->raycastTarget = false;
+    frames(1);
+    EXPECT_EQ(journal.back(), "A.PointerExit");
+    a->getComponent<Image>()->raycastTarget = true;
+    frames(1);
+    EXPECT_EQ(journal.back(), "A.PointerEnter");
+    EXPECT_EQ(journal.size(), 7u);
+
+    // A world canvas seen through a camera whose own fields change: no object moves.
+    SceneObject* camObject = SceneObject::create("Camera");
+    camObject->transform().setLocalPosition({0, 0, -100});
+    auto* cam = camObject->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 300;
+    SceneObject* worldObject = SceneObject::create("World", true);
+    auto* world = worldObject->addComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    world->worldCamera = cam;
+    worldObject->uiRect()->setSizeDelta({800, 600});
+    worldObject->transform().setPosition({0, 0, 0});
+    element(*worldObject, "Box", {-100, 0}, {100, 100})->addComponent<Image>();
+    EXPECT_EQ(top({300, 300}), "Box");
+    cam->orthographicSize = 100; // zoomed in: the box now covers screen x -50..250
+    EXPECT_EQ(top({300, 300}), "nothing");
+    EXPECT_EQ(top({100, 300}), "Box");
+    camObject->transform().setLocalPosition({-200, 0, -100});
+    EXPECT_EQ(top({100, 300}), "nothing");
+}
+
 TEST_F(EventSystemTest, DeactivatedOrDestroyedObjectsTakeNoEvents) {
     SceneObject* a = target("A", {0, 0});
     moveTo({400, 300});

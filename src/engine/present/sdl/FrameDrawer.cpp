@@ -3,6 +3,7 @@
 #include "engine/present/sdl/TriangleSplit.h"
 
 #include <cmath>
+#include <optional>
 
 namespace lk {
 
@@ -16,6 +17,7 @@ void FrameDrawer::draw(app::ScreenSize screen) {
 
 void FrameDrawer::draw(const DrawList& list) {
     geometryCalls_ = 0;
+    copyCalls_ = 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, list.background.r, list.background.g, list.background.b, 255);
     SDL_RenderClear(renderer_);
@@ -37,11 +39,21 @@ void FrameDrawer::draw(const DrawList& list) {
         }
         const GeometryDraw& g = list.geometry[c.index];
         SDL_Texture* texture = g.picture ? pictures_.textureFor(g.picture) : nullptr;
+        bool placeholder = g.picture != nullptr && texture == nullptr;
+        if (!placeholder) {
+            if (std::optional<AxisAlignedQuad> q = axisAlignedQuad(list, g)) {
+                if (copyable(*q, g.picture.get())) {
+                    flush(batchTexture);
+                    copy(*q, texture, g.picture.get());
+                    continue;
+                }
+            }
+        }
         if (texture != batchTexture) {
             flush(batchTexture);
             batchTexture = texture;
         }
-        append(list, g, g.picture != nullptr && texture == nullptr);
+        append(list, g, placeholder);
     }
     flush(batchTexture);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -65,6 +77,44 @@ void FrameDrawer::setClip(const Rect* clip) {
         r = {-2, -2, 1, 1};
     }
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// The software renderer copies and fills rectangles far faster than it fills triangles. A quad
+// goes that way when it covers whole pixels and shows a part of whole texels the right way
+// round, where both ways draw the same pixels; anything else stays geometry.
+bool FrameDrawer::copyable(const AxisAlignedQuad& q, const Picture* picture) {
+    auto whole = [](float x) { return x == std::floor(x); };
+    if (!whole(q.screen.x) || !whole(q.screen.y) || !whole(q.screen.width) ||
+        !whole(q.screen.height)) {
+        return false;
+    }
+    if (picture == nullptr) {
+        return true;
+    }
+    auto w = static_cast<float>(picture->width);
+    auto h = static_cast<float>(picture->height);
+    Rect t{q.uv.x * w, q.uv.y * h, q.uv.width * w, q.uv.height * h};
+    return whole(t.x) && whole(t.y) && whole(t.width) && whole(t.height) && t.width > 0 &&
+           t.height > 0;
+}
+
+void FrameDrawer::copy(const AxisAlignedQuad& q, SDL_Texture* texture, const Picture* picture) {
+    SDL_Rect dst{static_cast<int>(q.screen.x), static_cast<int>(q.screen.y),
+                 static_cast<int>(q.screen.width), static_cast<int>(q.screen.height)};
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        ++copyCalls_;
+        return;
+    }
+    auto w = static_cast<float>(picture->width);
+    auto h = static_cast<float>(picture->height);
+    SDL_Rect src{static_cast<int>(q.uv.x * w), static_cast<int>(q.uv.y * h),
+                 static_cast<int>(q.uv.width * w), static_cast<int>(q.uv.height * h)};
+    SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(texture, q.color.a);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    ++copyCalls_;
 }
 
 void FrameDrawer::append(const DrawList& list, const GeometryDraw& g, bool placeholder) {

@@ -4,9 +4,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectUtility.h"
+#include "engine/ui/events/GraphicPlacements.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace lk {
@@ -30,38 +32,12 @@ std::vector<std::size_t> hierarchyPath(const SceneObject* o) {
     return path;
 }
 
-// What one raycast learns about canvases, kept for the graphics that follow: graphics are
-// mostly registered beside their siblings, so the last parent and canvas usually repeat.
+// What one raycast learns about each canvas, kept for the graphics that follow.
 struct CanvasCache {
-    const SceneObject* parent = nullptr;
-    Canvas* parentCanvas = nullptr;
     Canvas* canvas = nullptr;
     bool usable = false;
     Camera* camera = nullptr;
     int sortingOrder = 0;
-
-    // Objects that carry a canvas: few, so a graphic's own object is checked without a cast.
-    std::vector<std::pair<const SceneObject*, Canvas*>> owners;
-
-    CanvasCache() {
-        for (Canvas* c : Canvas::all()) {
-            owners.emplace_back(c->sceneObject(), c);
-        }
-    }
-
-    Canvas* canvasOf(const Graphic& g) {
-        const SceneObject* o = g.sceneObject();
-        for (const auto& [owner, c] : owners) {
-            if (owner == o) {
-                return c;
-            }
-        }
-        if (o->parent() != parent) {
-            parent = o->parent();
-            parentCanvas = lk::canvasOf(parent);
-        }
-        return parentCanvas;
-    }
 
     // Whether graphics under `c` can be hit at `screen`, and through which camera.
     bool prepare(Canvas* c, Vec2 screen) {
@@ -82,18 +58,15 @@ struct CanvasCache {
     }
 };
 
-std::optional<Hit> hitTest(Graphic& g, Vec2 screen, CanvasCache& cache) {
+std::optional<Hit> hitTest(const GraphicPlacements::Entry& e, Vec2 screen,
+                           const CanvasCache& cache) {
+    Graphic& g = *e.graphic;
     if (!g.raycastTarget || !g.isDrawn()) {
         return std::nullopt;
     }
-    UIRect* rect = g.rectTransform();
-    Canvas* canvas = rect != nullptr ? cache.canvasOf(g) : nullptr;
-    if (canvas == nullptr || !cache.prepare(canvas, screen)) {
-        return std::nullopt;
-    }
     Camera* camera = cache.camera;
-    std::optional<RectPoint> p = screenPointToRectanglePoint(*rect, screen, camera);
-    if (!p || !rect->rect().contains(p->local) || !g.raycast(screen, camera)) {
+    std::optional<RectPoint> p = screenPointToRectanglePoint(e.frame, screen, camera);
+    if (!p || !e.rect.contains(p->local) || !g.raycast(screen, camera)) {
         return std::nullopt;
     }
     Hit h;
@@ -112,17 +85,42 @@ std::optional<Hit> hitTest(Graphic& g, Vec2 screen, CanvasCache& cache) {
     return h;
 }
 
+// The graphics hit at `screen`, in registry order (as if every graphic had been tested in turn).
+std::vector<Hit> collectHits(Vec2 screen) {
+    GraphicPlacements& placements = GraphicPlacements::current();
+    const auto& entries = placements.entries();
+    std::vector<std::pair<std::uint32_t, Hit>> found;
+    CanvasCache cache;
+    const auto& groups = placements.groupsAt(screen);
+    for (const GraphicPlacements::Group& group : groups) {
+        if (!cache.prepare(group.canvas, screen)) {
+            continue;
+        }
+        // Overlay rays only meet what lies under the point; camera rays are tested one by one.
+        const auto& candidates = cache.camera == nullptr ? group.under : group.members;
+        for (std::uint32_t i : candidates) {
+            if (std::optional<Hit> h = hitTest(entries[i], screen, cache)) {
+                found.emplace_back(i, *h);
+            }
+        }
+    }
+    if (groups.size() > 1) {
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<Hit> hits;
+    hits.reserve(found.size());
+    for (auto& [i, h] : found) {
+        hits.push_back(h);
+    }
+    return hits;
+}
+
 } // namespace
 
 void raycastGraphics(Vec2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
-    std::vector<Hit> hits;
-    CanvasCache cache;
-    for (Graphic* g : Graphic::all()) {
-        if (std::optional<Hit> h = hitTest(*g, screenPoint, cache)) {
-            hits.push_back(*h);
-        }
-    }
+    std::vector<Hit> hits = collectHits(screenPoint);
     if (hits.size() > 1) {
         std::vector<std::pair<std::vector<std::size_t>, std::size_t>> paths;
         paths.reserve(hits.size());

@@ -1,6 +1,9 @@
 #include "engine/ui/events/PointerInput.h"
 
 #include "engine/player/Player.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/PlacementStamp.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/ExecuteEvents.h"
 
@@ -100,16 +103,50 @@ void PointerInput::process(EventSystem& system, const Input& input) {
 }
 
 void PointerInput::raycast(EventSystem& system, PointerEventData& d) {
-    std::vector<RaycastResult> hits;
-    system.raycastAll(d.position, hits);
-    d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    system.raycastAll(d.position, hits_);
+    d.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+}
+
+bool PointerInput::mouseUnchanged(EventSystem& system, const Input& input, Vec2 position) {
+    if (!mouseSeen_ || mouseMoved_ || !(position == lastMouse_) ||
+        mouseStamp_ != PlacementStamp::current()) {
+        return false;
+    }
+    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+        if (input.getMouseButtonDown(b) || input.getMouseButtonUp(b)) {
+            return false;
+        }
+    }
+    Vec2 scroll = input.mouseScrollDelta();
+    auto left = pointers_.find(kLeft);
+    if (scroll.x != 0 || scroll.y != 0 || left == pointers_.end() ||
+        !(left->second.scrollDelta == Vec2{})) {
+        return false;
+    }
+    // Flags the placement does not follow (raycast targets, enabled graphics, filters,
+    // cameras) may still have changed what is hit: ask again, at the cost of the graphics
+    // under the pointer only.
+    system.raycastAll(position, hits_);
+    const RaycastResult& was = left->second.pointerCurrentRaycast;
+    const RaycastResult now = hits_.empty() ? RaycastResult{} : hits_.front();
+    return now.object.get() == was.object.get() && now.graphic.get() == was.graphic.get() &&
+           now.eventCamera.get() == was.eventCamera.get() &&
+           now.worldPosition == was.worldPosition && now.distance == was.distance &&
+           now.sortingOrder == was.sortingOrder;
 }
 
 void PointerInput::processMouse(EventSystem& system, const Input& input) {
     Vec2 position = input.mousePosition();
+    if (mouseUnchanged(system, input, position)) {
+        for (auto& [id, d] : pointers_) {
+            d.used = false;
+        }
+        return;
+    }
     Vec2 delta = mouseSeen_ ? position - lastMouse_ : Vec2{};
     lastMouse_ = position;
     mouseSeen_ = true;
+    mouseMoved_ = delta.x != 0 || delta.y != 0;
 
     PointerEventData& left = record(system, kLeft);
     left.button = MouseButton::Left;
@@ -145,6 +182,7 @@ void PointerInput::processMouse(EventSystem& system, const Input& input) {
             processDrag(system, d);
         }
     }
+    mouseStamp_ = PlacementStamp::current();
 }
 
 void PointerInput::processTouches(EventSystem& system, const Input& input) {

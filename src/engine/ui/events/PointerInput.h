@@ -4,7 +4,9 @@
 
 #include "engine/ui/events/EventData.h"
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace lk {
 
@@ -27,10 +29,16 @@ private:
     void release(PointerEventData& d);
     void processDrag(EventSystem& system, PointerEventData& d);
     void raycast(EventSystem& system, PointerEventData& d);
+    // Whether this frame's mouse input is what the last frame left: no motion now or then, no
+    // button or wheel news, nothing placed anew, and the same graphic under the pointer.
+    bool mouseUnchanged(EventSystem& system, const Input& input, Vec2 position);
 
     std::map<int, PointerEventData> pointers_;
     Vec2 lastMouse_;
     bool mouseSeen_ = false;
+    bool mouseMoved_ = false;
+    std::uint64_t mouseStamp_ = 0;
+    std::vector<RaycastResult> hits_; // kept between frames for its storage
 };
 
 // Sends exits to the objects `d` hovered that are not above `target`, and enters to `target`
