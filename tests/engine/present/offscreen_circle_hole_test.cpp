@@ -45,10 +45,16 @@ TEST_F(CircleHoleTest, TheCircleShowsWhatLiesBeneathAndTheRestIsDarkened) {
                            Probe{100, 60, kDark}, Probe{5, 5, kDark}, Probe{195, 115, kDark}}) {
         EXPECT_TRUE(near(at(p.x, p.y), p.expected)) << "pixel (" << p.x << ", " << p.y << ")";
     }
-    // The edge is soft over about one pixel, not a staircase of full and empty pixels.
-    const Color32 edge = at(150, 60);
-    EXPECT_GT(edge.r, 0);
-    EXPECT_LT(edge.r, 255);
+    // The edge is soft over about one pixel, not a staircase of full and empty pixels: most of
+    // the 125 or so pixels around the circle are partly dark.
+    int soft = 0;
+    for (int y = 35; y < 86; ++y) {
+        for (int x = 105; x < 156; ++x) {
+            soft += at(x, y).r > 0 && at(x, y).r < 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(soft, 80);
+    EXPECT_LT(soft, 200);
 
     // The hole follows the material: moved and grown on the next frame.
     auto moved = hole({40, 60}, 30);
