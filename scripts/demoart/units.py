@@ -1,8 +1,9 @@
 """The moving figures: three monsters and the tower turrets, as parts for skeletons, and the
 skeletons that animate them (walk, hit, die for monsters; idle, shoot for turrets).
 
-Skeleton space is in pixels with y up; a monster's origin is the middle of its 64 x 64 (golem
-80 x 80) box, a turret's origin is the point it turns about, and it points along +x."""
+Skeleton space is in pixels with y up; a monster's origin is the middle of its box (slime 64 x
+64, bat 112 x 64, golem 96 x 96), a turret's origin is the point it turns about, and it points
+along +x."""
 import math
 
 from . import palette as P
@@ -384,4 +385,33 @@ def turret_picture(parts, layout):
     for name, x, y in layout:
         p = by_name[name]
         c.paste(p.canvas, int(round(32 + x - p.pivot[0])), int(round(32 - y - p.pivot[1])))
+    return c
+
+
+def still(parts, fig, width, height):
+    """The figure in its setup pose as one picture of width x height, the skeleton's origin in
+    its middle (setup bones here are only moved, never turned or scaled)."""
+    by_name = {p.name: p for p in parts}
+    bones = {b["name"]: b for b in fig.bones}
+
+    def origin(name):
+        x = y = 0.0
+        while name in bones:
+            b = bones[name]
+            x, y = x + b.get("position", [0, 0])[0], y + b.get("position", [0, 0])[1]
+            name = b.get("parent")
+        return x, y
+
+    placed = {(a["slot"], a["name"]): a for a in fig.attachments}
+    c = Canvas(width, height)
+    for slot in fig.slots:
+        if not slot["attachment"] or slot["color"][3] <= 0:
+            continue
+        a = placed[(slot["name"], slot["attachment"])]
+        p = by_name[a.get("sprite") or a["name"]]
+        bx, by = origin(slot["bone"])
+        ax, ay = a.get("position", [0, 0])
+        x = width / 2 + bx + ax - p.pivot[0]
+        y = height / 2 - (by + ay) - p.pivot[1]
+        c.paste(p.canvas, int(round(x)), int(round(y)))
     return c

@@ -2,6 +2,7 @@
 // content/demo/Replays/place-tower.replay` does, and reads what the game logged.
 
 #include "common/StubLoader.h"
+#include "common/TempFolder.h"
 #include "core/SystemClasses.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ResourceStore.h"
@@ -32,6 +33,9 @@ protected:
     DemoGameTest() : app(kDemo, lk::app::Platform::Desktop), resources(kDemo) {
         test::resetRuntimeModules();
         app.setSystemLanguage(lk::app::SystemLanguage::English);
+        // A per-user folder of its own: the user's real one fills up with the analytics events
+        // of every run on the machine, and a full queue warns.
+        app.setUserDataFolder(userData.path());
         lk::app::Application::setCurrent(&app);
         lk::registerEngineClasses();
         registerSystemClasses();
@@ -48,6 +52,7 @@ protected:
     }
 
     lk::log::Capture logs;
+    lk::test::TempFolder userData;
     lk::app::Application app;
     lk::ResourceStore resources;
     SceneAssetResolver sceneAssets; // as the host reads scenes
