@@ -187,8 +187,9 @@ TEST_F(ContentUpdate, A500IsRetriedUntilTheServerAnswers) {
     EXPECT_EQ(installedSet(), v1);
 }
 
-// The big bundle is sent at 2 MiB/s, so the test can act while it is on its way.
-constexpr const char* kSlow = "location / { limit_rate 2m; }";
+// The big bundle is sent at 1 MiB/s, so the test can act while it is on its way (about 1.2 s
+// from its first 256 KiB to its end, also on a busy machine).
+constexpr const char* kSlow = "location / { limit_rate 1m; }";
 constexpr const char* kSmallBuffer = "sndbuf=32k";
 
 // Bytes of `name` received so far in the current attempt.
