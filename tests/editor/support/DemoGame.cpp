@@ -31,6 +31,7 @@ std::vector<lk::log::Entry> PlayLevel(EditorScreen& screen, int level, int frame
         lk::app::Application app(screen.project);
         app.setSystemLanguage(lk::app::SystemLanguage::English);
         app.setStartLevel(level);
+        app.setUserDataFolder(screen.temp.path() / "game-user");
         lk::app::Application::setCurrent(&app);
         lk::ResourceStore resources(screen.project);
         lk::ResourceStore::setCurrent(&resources);

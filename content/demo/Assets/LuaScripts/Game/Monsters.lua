@@ -67,7 +67,7 @@ local function walkTo(monster, index)
                 remove(monster)
                 GameEvents.Raise(GameEvents.MonsterReachedBase, { monster.id })
             else
-                print(string.format('monster %d moved to node %d (%d, %d)', monster.id, index,
+                print(string.format('monster %d moved to node %d (%g, %g)', monster.id, index,
                     to.x, to.y))
                 walkTo(monster, index + 1)
             end
@@ -100,7 +100,7 @@ function Monsters.Spawn(wave, road)
         speed = kind.speed,
     }
     live[monster.id] = monster
-    print(string.format('monster %d (%s, blood %d) enters at (%d, %d)', monster.id,
+    print(string.format('monster %d (%s, blood %d) enters at (%g, %g)', monster.id,
         wave.mMonsterId or '?', monster.blood, road[1].x, road[1].y))
     GameEvents.Raise(GameEvents.MonsterSpawned, { monster.id })
     walkTo(monster, 2)

@@ -92,7 +92,7 @@ local function build(index)
                     damage = kind.Damage, turret = turret }
     bed.tower = tower
     lk.Tween.PunchScale(object.transform, lk.Vector3.new(0.3, 0.3, 0), 0.3, 5, 1)
-    print(string.format('tower placed: %s on bed %d at (%d, %d)', kind.Name, index, bed.x, bed.y))
+    print(string.format('tower placed: %s on bed %d at (%g, %g)', kind.Name, index, bed.x, bed.y))
     GameEvents.Raise(GameEvents.TowerPlaced, { index, kind.Name, kind.Cost })
     Timer.Every(kShotInterval, function() shoot(tower) end)
 end
@@ -142,7 +142,7 @@ function Towers.Start(theLayers, level, theWallet)
             bed.locked and { 0.35, 0.3, 0.3, 1 } or { 0.55, 0.45, 0.3, 1 })
         beds[i] = { object = object, x = bed.x, y = bed.y, locked = bed.locked }
         local at = object.transform.position
-        print(string.format('tower bed %d at (%d, %d)%s, world (%.1f, %.1f)', i, bed.x, bed.y,
+        print(string.format('tower bed %d at (%g, %g)%s, world (%.1f, %.1f)', i, bed.x, bed.y,
             bed.locked and ' locked' or '', at.x, at.y))
         object:GetComponent('Button').onClick:AddListener(function() build(i) end)
         local trigger = lk.EventTrigger.Get(object)
