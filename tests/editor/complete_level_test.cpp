@@ -7,6 +7,7 @@
 #include "editor/LevelRules.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/input/Replay.h"
+#include "engine/scene/SceneObject.h"
 #include "support/DemoGame.h"
 #include "support/EditorScreen.h"
 
@@ -59,6 +60,11 @@ TEST(CompleteLevel, BuiltFromNothingUndoneRedoneSavedCheckedAndPlayed) {
     EXPECT_EQ(shell.mMapRoadEdit->Roads()[0].size(), 4u) << "Ctrl+Z: B back";
     runTo(47);
     EXPECT_EQ(shell.mMapRoadEdit->Roads()[0].size(), 3u) << "Ctrl+Y: B deleted again";
+    runTo(143);
+    lk::SceneObject* waveTab = lk::SceneObject::find("WaveTab");
+    ASSERT_NE(waveTab, nullptr);
+    screen.Click(*waveTab->uiRect());
+    frame += 3;
     runTo(190);
     ASSERT_TRUE(replay->finished());
 
