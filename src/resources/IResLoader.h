@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumenkite {
 
@@ -54,6 +55,9 @@ public:
         return "the resource back-end has no asset at '" + assetPath + "'";
     }
 
+    // The asset paths below `folder` ("Assets/…/", ending in '/') that this back-end can load,
+    // sorted; none from a back-end that cannot list what it holds.
+    virtual std::vector<std::string> ListAssets(const std::string& /*folder*/) const { return {}; }
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& assetPath) {
         return lk::assetAs<T>(LoadAsset(assetPath, T::staticClass()));

@@ -140,4 +140,8 @@ std::string ResMgr::LookupRule(const std::string& assetPath) const {
     return mResLoader->LookupRule(assetPath);
 }
 
+std::vector<std::string> ResMgr::ListAssets(const std::string& folder) const {
+    return mResLoader ? mResLoader->ListAssets(folder) : std::vector<std::string>{};
+}
+
 } // namespace lumenkite

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lumenkite {
 
@@ -56,6 +57,8 @@ public:
     void DestoryInstance(lk::SceneObject* obj);
     // How the back-end looks `assetPath` up (IResLoader::LookupRule), for messages.
     std::string LookupRule(const std::string& assetPath) const;
+    // The asset paths below `folder` the back-end can load (IResLoader::ListAssets).
+    std::vector<std::string> ListAssets(const std::string& folder) const;
 
     // The back-end class name for a loader type ("ResourceLoader", …).
     static const char* LoaderName(ResLoaderType type);

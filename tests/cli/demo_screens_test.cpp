@@ -1,10 +1,11 @@
 // The demo's layout on three screens, looked at the way a player would: `lumenkite run
-// --screenshot` before the first wave, then the HUD bar, its labels, the map and its roads are
-// found by their colours in the picture.
+// --screenshot` once the first tower has ended the tutorial, then the HUD bar, its labels, the map
+// and its roads are found by their colours in the picture.
 
 #include "common/TempFolder.h"
 #include "engine/assets/Picture.h"
 #include "engine/filesystem/FileIO.h"
+#include "engine/math/Vector.h"
 #include "support/RunCommand.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ bool grass(int r, int g, int b) {
     return g > 120 && g > r + 30 && g > b + 40;
 }
 bool road(int r, int g, int b) {
-    return r > 190 && g > 160 && g < 200 && b > 100 && b < 150;
+    return r > 160 && g > 120 && g < 175 && b > 70 && b < 130 && r - g > 25 && g - b > 25;
 }
 
 TEST(DemoScreens, HudAndMapFitDesktopPhoneAndWideScreens) {
@@ -67,19 +68,30 @@ TEST(DemoScreens, HudAndMapFitDesktopPhoneAndWideScreens) {
     struct Case {
         const char* what;
         std::vector<std::string> screen;
+        lk::Vec2 firstBed; // where the first tower bed is on that screen
         int width, height;
         bool mapFillsWidth; // else its height
     };
     const Case cases[] = {
-        {"desktop", {}, 1280, 720, false},
-        {"phone", {"--platform", "android"}, 1080, 1920, true},
-        {"wide screen", {"--size", "2560x1080"}, 2560, 1080, false},
+        {"desktop", {}, {398, 247}, 1280, 720, false},
+        {"phone", {"--platform", "android"}, {407, 1312}, 1080, 1920, true},
+        {"wide screen", {"--size", "2560x1080"}, {923, 366}, 2560, 1080, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path png = folder.path() / (std::string(c.what) + ".png");
+        // The game starts when the start scene has loaded (about frame 156, later on a busy
+        // machine): the bed is clicked until then, and again (it then already has a tower).
+        const fs::path replay = folder.path() / (std::string(c.what) + ".replay");
+        std::string clicks;
+        for (int frame = 160; frame <= 300; frame += 20) {
+            clicks += std::to_string(frame) + " click " + std::to_string(c.firstBed.x) + " " +
+                      std::to_string(c.firstBed.y) + "\n";
+        }
+        ASSERT_TRUE(lk::fs::writeFileAtomic(replay, clicks));
         std::vector<std::string> args = {"run",          LK_SOURCE_DIR "/content/demo",
-                                         "--frames",     "170",
+                                         "--frames",     "320",
+                                         "--input",      replay.string(),
                                          "--language",   "English",
                                          "--screenshot", png.string()};
         args.insert(args.end(), c.screen.begin(), c.screen.end());

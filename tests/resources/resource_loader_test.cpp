@@ -172,6 +172,26 @@ TEST_F(LoaderTest, EditorLoaderFindsNothingUnlessAskedToUseProjectPaths) {
     EXPECT_EQ(received[0], script);
 }
 
+TEST_F(LoaderTest, EditorLoaderListsTheProjectFilesBelowAFolder) {
+    EditorLoader::ProjectPathLookup = true;
+    EditorLoader byPath;
+    EditorLoader::ProjectPathLookup = false;
+    EXPECT_EQ(byPath.ListAssets("Assets/Resources/"),
+              (std::vector<std::string>{
+                  "Assets/Resources/MainLogic.lua", "Assets/Resources/Panel.png",
+                  "Assets/Resources/Sounds/Click.txt", "Assets/Resources/Tower.template"}));
+    EXPECT_EQ(byPath.ListAssets("Assets/LuaScripts"),
+              (std::vector<std::string>{"Assets/LuaScripts/MainLogic.lua"}));
+    EXPECT_TRUE(byPath.ListAssets("Assets/NoSuchFolder/").empty());
+    for (const char* outside :
+         {"Assets/../Assets/Art/", "../resource_project/Assets/", "Art/", "Assets\\Art\\"}) {
+        EXPECT_TRUE(byPath.ListAssets(outside).empty()) << outside;
+    }
+    EXPECT_EQ(logs.count(lk::log::Level::Warning), 4u) << logs.dump();
+    EXPECT_TRUE(EditorLoader().ListAssets("Assets/Resources/").empty())
+        << "without project paths it holds nothing to list";
+}
+
 TEST_F(LoaderTest, EditorLoaderRefusesAnAtlasThatIsItsOwnPicture) {
     EditorLoader::ProjectPathLookup = true;
     EditorLoader byPath;

@@ -93,6 +93,7 @@ TEST_F(DemoGameTest, WavesWalkTheRoadsAndTheReplayPlacesATower) {
     EXPECT_TRUE(
         logs.contains(lk::log::Level::Info, "tower placed: Cannon Tower on bed 2 at (150, 0)"));
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "tower bed 3 is locked"));
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "tutorial: tap tower bed TowerBed1"));
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "message: This tower bed is locked"));
     EXPECT_TRUE(
         logs.contains(lk::log::Level::Info, "message: Not enough SP: this tower costs 160"));
@@ -114,6 +115,10 @@ TEST_F(DemoGameTest, WithoutTowersTheBaseFallsAndTheGameStaysLost) {
     player->run(1500);
 
     EXPECT_TRUE(logs.contains(lk::log::Level::Info, "defeat: the base has fallen")) << logs.dump();
+    EXPECT_TRUE(logs.contains(lk::log::Level::Info, "view: DefeatView")) << logs.dump();
+    lk::SceneObject* view = lk::SceneObject::find("Canvas/ResultView(Clone)");
+    ASSERT_NE(view, nullptr) << "the defeat view is shown over the game";
+    EXPECT_TRUE(view->activeInHierarchy());
     EXPECT_FALSE(logs.contains(lk::log::Level::Info, "victory"));
     EXPECT_FALSE(logs.contains(lk::log::Level::Info, "turn 2 cleared"));
     EXPECT_EQ(logs.count(lk::log::Level::Error), 0u) << logs.dump();

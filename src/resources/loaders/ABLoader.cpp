@@ -7,6 +7,7 @@
 #include "resources/Manifest.h"
 #include "resources/loaders/BundleVerifier.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <vector>
@@ -86,6 +87,17 @@ void ABLoader::InitMainfest() {
                        AssetUtility::ManifestSavePath);
     }
     bundle->unload(true);
+}
+
+std::vector<std::string> ABLoader::ListAssets(const std::string& folder) const {
+    std::vector<std::string> paths;
+    for (const auto& [path, bundle] : mResDic) {
+        if (path.starts_with(folder)) {
+            paths.push_back(path);
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::string ABLoader::LookupRule(const std::string& assetPath) const {

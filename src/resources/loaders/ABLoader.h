@@ -52,6 +52,8 @@ public:
     void InitMainfest();
 
     std::string LookupRule(const std::string& assetPath) const override;
+    // The paths of the bundle manifest's assets below `folder`.
+    std::vector<std::string> ListAssets(const std::string& folder) const override;
 
     // Set once a bundle loader of this process has opened the bundle folder's manifest: from
     // then on a content update leaves its switch to the next start, so this run never mixes

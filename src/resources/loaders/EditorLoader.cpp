@@ -3,6 +3,10 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/log/Log.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 namespace lumenkite {
 
 std::shared_ptr<lk::Asset> EditorLoader::LoadAsset(const std::string& assetPath,
@@ -34,6 +38,33 @@ std::string EditorLoader::LookupRule(const std::string& assetPath) const {
     }
     return "the editor back-end reads the project's file '" + assetPath +
            "' (the full asset path, extension included)";
+}
+
+std::vector<std::string> EditorLoader::ListAssets(const std::string& folder) const {
+    std::vector<std::string> paths;
+    lk::ResourceStore* store = lk::ResourceStore::current();
+    if (!projectPaths_ || store == nullptr) {
+        return paths;
+    }
+    std::filesystem::path relative(folder);
+    bool inside = folder.starts_with("Assets/") && folder.find('\\') == std::string::npos &&
+                  std::none_of(relative.begin(), relative.end(),
+                               [](const std::filesystem::path& part) { return part == ".."; });
+    if (!inside) {
+        lk::log::warning("EditorLoader: '{}' is not a folder below Assets; nothing listed", folder);
+        return paths;
+    }
+    std::error_code error;
+    std::filesystem::path root = store->projectFolder() / relative;
+    std::filesystem::recursive_directory_iterator it(
+        root, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            paths.push_back(it->path().lexically_relative(store->projectFolder()).generic_string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 void EditorLoader::CheckAsyn() {

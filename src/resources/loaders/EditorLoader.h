@@ -37,6 +37,9 @@ public:
 
     bool LooksUpProjectPaths() const { return projectPaths_; }
     std::string LookupRule(const std::string& assetPath) const override;
+    // The project's files below `folder`, with project-path look-up; a folder outside Assets or
+    // with a ".." part lists nothing (with a warning).
+    std::vector<std::string> ListAssets(const std::string& folder) const override;
 
 private:
     struct Pending {

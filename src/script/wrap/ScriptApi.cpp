@@ -19,6 +19,7 @@ void bindScriptApi(lua_State* L) {
     bindCoroutines(L);
     bindSystemTypes(L);
     bindComponents(L);
+    bindUIMgr(L);
     bindLuaMgr(L);
     bindLanguageComponent(L);
     bindJson(L);

@@ -33,6 +33,8 @@ void bindCoroutines(lua_State* L);
 void bindSystemTypes(lua_State* L);
 // ScreenShake, OutMask and Guide_Circle (wrap_Components.cpp).
 void bindComponents(lua_State* L);
+// UIMgr with Lua view controllers (wrap_UIMgr.cpp).
+void bindUIMgr(lua_State* L);
 
 // The player preferences lk.Prefs works on (null: the application's own, in its per-user data
 // folder, made on first use).

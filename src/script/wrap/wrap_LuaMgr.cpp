@@ -4,6 +4,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/widgets/Dropdown.h"
+#include "resources/ResMgr.h"
 #include "script/LuaMgr.h"
 #include "script/bridge/LuaBinding.h"
 #include "script/bridge/LuaJson.h"
@@ -103,6 +104,10 @@ void bindLuaMgr(lua_State* L) {
         .function("GetComponentsInChildren", &LuaMgr::GetComponentsInChildren)
         .function("ExecuteFunction", &LuaMgr::ExecuteFunction)
         .function("DropdownValueChanged", &LuaMgr::DropdownValueChanged)
+        // The asset paths below a folder that the resource back-end can load (the level menu's
+        // level files); none from a back-end that cannot list.
+        .function("ListAssets",
+                  [](const std::string& folder) { return ResMgr::Instance()->ListAssets(folder); })
         .raw("TrackEvent", &trackEvent)
         .getter("IsInited", &LuaMgr::IsInited)
         .method("GetTableRecordByKey", &LuaMgr::GetTableRecordByKey);

@@ -15,23 +15,18 @@ function GetTableRecordByKey(fileName, id, key)
 end
 
 local Game = require 'Assets/LuaScripts/Game/Game.lua'
+local Levels = require 'Assets/LuaScripts/Game/Levels.lua'
 
--- The level file of level n, as the level editor saves it: levels 1 to 199 in folder 200,
--- 200 to 399 in folder 400, and so on.
-local function LevelPath(level)
-    local folder = (level // 200) * 200 + 200
-    return string.format('Assets/AssetBundle/LevelData/%d/%d.json', folder, level)
-end
-
--- `lumenkite run --level N` plays level N; without it the demo plays level 1.
+-- `lumenkite run --level N` plays level N; without it the demo plays level 1. The level menu
+-- (pause, then Levels) plays any other level file of the project.
 local level = lk.Application.startLevel
 if level == nil or level < 1 then
     level = 1
 end
-Game.Start(LevelPath(level))
+Game.Init()
+Game.Start(Levels.Path(level))
 
--- The game is driven by tweens and events; the per-frame functions are kept as the places a
--- game would poll input or advance its own clocks.
+-- The game is driven by tweens and events; Update polls the pause key.
 function Update()
     Game.Update()
 end
@@ -43,5 +38,5 @@ function FixedUpdate()
 end
 
 function OnApplicationPause(pause)
-    print(pause and 'game paused' or 'game resumed')
+    print(pause and 'application paused' or 'application resumed')
 end

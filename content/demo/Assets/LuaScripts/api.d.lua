@@ -1326,6 +1326,9 @@ function LuaMgr.GetCurrentLanguage() end
 function LuaMgr.DropdownValueChanged(dropdown, callBack) end
 ---@return any
 function LuaMgr:GetTableRecordByKey(fileName, id, key) end
+---The asset paths below `folder` ("Assets/…/") the resource back-end can load, sorted.
+---@return string[]
+function LuaMgr.ListAssets(folder) end
 
 ---Addressable content update (docs/addressable-assets.md). The check's code is 0 (none) on success,
 ---else the step that failed: 1 initialisation, 2 catalog check, 3 catalog update, 4 download size.
@@ -1384,6 +1387,30 @@ Guide_Circle = {}
 ---@param target lk.UIRect|nil
 function Guide_Circle:SetTarget(target) end
 function Guide_Circle:RefreshView() end
+
+---The view manager with controllers written in Lua (docs/scripting.md).
+---@class UIMgr
+UIMgr = {}
+---Views go under `root` (nil: the top of the scene); every view open so far is closed.
+---@param root lk.SceneObject|nil
+function UIMgr.Init(root) end
+---@param id string the view's id
+---@param templatePath string an object template whose root carries a UIView
+---@param hideOther? boolean move the views below off-screen while this one is open
+---@param onInit? fun(view: lk.SceneObject) once, when the instance arrives
+---@param onOpen? fun(view: lk.SceneObject, param: any) every time it is shown
+---@param onClose? fun(view: lk.SceneObject) when it is closed but kept
+function UIMgr.Config(id, templatePath, hideOther, onInit, onOpen, onClose) end
+---@param param? any
+---@param async? boolean
+function UIMgr.OpenView(id, param, async) end
+---@param destroy? boolean
+function UIMgr.CloseView(id, destroy) end
+---@return boolean
+function UIMgr.CheckViewExit(id) end
+---@return lk.SceneObject|nil
+function UIMgr.GetViewObj(id) end
+function UIMgr.CloseAllView() end
 
 ---The script's globals the host calls.
 ---@type fun()|nil

@@ -5,22 +5,21 @@
 local Art = {}
 
 local kRoles = {
-    monster_slime = { path = nil, color = { 0.45, 0.8, 0.35, 1 } },
-    monster_bat = { path = nil, color = { 0.55, 0.35, 0.75, 1 } },
-    monster_golem = { path = nil, color = { 0.6, 0.55, 0.5, 1 } },
     monster = { path = nil, color = { 0.85, 0.2, 0.25, 1 } },
-    tower_base = { path = nil, color = { 0.35, 0.38, 0.45, 1 } },
-    turret_1 = { path = nil, color = { 0.3, 0.55, 0.95, 1 } },
-    turret_2 = { path = nil, color = { 0.95, 0.55, 0.2, 1 } },
-    shot_1 = { path = nil, color = { 1, 0.95, 0.6, 1 } },
-    shot_2 = { path = nil, color = { 0.15, 0.15, 0.18, 1 } },
-    base = { path = nil, color = { 0.75, 0.3, 0.3, 1 } },
-    coin = { path = nil, color = { 1, 0.82, 0.2, 1 } },
-    road = { path = nil, color = { 0.8, 0.7, 0.5, 1 } },
-    road_edge = { path = nil, color = { 0.55, 0.45, 0.3, 1 } },
-    hp_back = { path = nil, color = { 0.1, 0.1, 0.1, 0.8 } },
-    hp_fill = { path = nil, color = { 0.3, 0.9, 0.3, 1 } },
-    ring = { path = nil, color = { 1, 1, 1, 0.85 } },
+    tower_base = { path = 'Assets/Art/Towers/arrow_base.png', color = { 0.35, 0.38, 0.45, 1 } },
+    shot_1 = { path = 'Assets/Art/Effects/arrow_shot.png', color = { 1, 0.95, 0.6, 1 } },
+    shot_2 = { path = 'Assets/Art/Effects/cannonball.png', color = { 0.15, 0.15, 0.18, 1 } },
+    hit_1 = { path = 'Assets/Art/Effects/spark.png', color = { 1, 0.9, 0.5, 0.8 } },
+    hit_2 = { path = 'Assets/Art/Effects/smoke.png', color = { 0.6, 0.6, 0.6, 0.8 } },
+    base = { path = 'Assets/Art/Play/base.png', color = { 0.75, 0.3, 0.3, 1 } },
+    coin = { path = 'Assets/Art/Play/coin.png', color = { 1, 0.82, 0.2, 1 } },
+    heart = { path = 'Assets/Art/Play/heart.png', color = { 0.9, 0.2, 0.3, 1 } },
+    road_h = { path = 'Assets/Art/Road/road_h.png', color = { 0.8, 0.7, 0.5, 1 } },
+    road_v = { path = 'Assets/Art/Road/road_v.png', color = { 0.8, 0.7, 0.5, 1 } },
+    road_joint = { path = 'Assets/Art/Road/road_joint.png', color = { 0.8, 0.7, 0.5, 1 } },
+    hp_fill = { path = 'Assets/Art/Play/healthbar_fill.png', color = { 0.3, 0.9, 0.3, 1 } },
+    hp_fill_low = { path = 'Assets/Art/Play/healthbar_fill_low.png', color = { 0.95, 0.3, 0.2, 1 } },
+    ring = { path = 'Assets/Art/Play/range_ring.png', color = { 1, 1, 1, 0.5 } },
 }
 
 local cache = {}   -- path -> sprite, or false when it could not be loaded

@@ -14,12 +14,16 @@ local Monsters = require 'Assets/LuaScripts/Game/Monsters.lua'
 local Roads = require 'Assets/LuaScripts/Game/Roads.lua'
 local Scenery = require 'Assets/LuaScripts/Game/Scenery.lua'
 local Sprites = require 'Assets/LuaScripts/Game/Sprites.lua'
+local Timer = require 'Assets/LuaScripts/Game/Timer.lua'
 local Towers = require 'Assets/LuaScripts/Game/Towers.lua'
+local Tutorial = require 'Assets/LuaScripts/Game/Tutorial.lua'
+local Views = require 'Assets/LuaScripts/Game/Views.lua'
 local Waves = require 'Assets/LuaScripts/Game/Waves.lua'
 
 local Game = {}
 
 local kStartLives = 10
+local kResultDelay = 1.0 -- seconds between the end of a game and its view
 local kBaseTemplate = 'Assets/AssetBundle/Prefabs/BasePrefab.template'
 -- The map's layers, bottom first.
 local kLayers = { 'Theme', 'Plots', 'DecorDown', 'Roads', 'Base', 'Beds', 'Units', 'Towers',
@@ -65,6 +69,9 @@ local function listen()
         end
         state.over = true
         print(args[1] and 'victory: every turn cleared' or 'defeat: the base has fallen')
+        Timer.After(kResultDelay, function()
+            UIMgr.OpenView(args[1] and 'VictoryView' or 'DefeatView')
+        end)
     end)
     GameEvents.On(GameEvents.SpChanged, function(args) print('SP ' .. args[1]) end)
     GameEvents.On(GameEvents.LivesChanged, function(args) print('lives ' .. args[1]) end)
@@ -87,6 +94,36 @@ local function placeBase(layer, level)
     Layout.Upright(base)
     Art.PaintRole(base:GetComponent('Image'), 'base')
     return base
+end
+
+-- Pauses or resumes the play: game time stops, so tweens, timers and monsters stand still.
+function Game.Pause(on)
+    lk.Time.timeScale = on and 0 or 1
+    print(on and 'game paused' or 'game resumed')
+end
+
+-- Once, before the first level: the views and the HUD's pause button.
+function Game.Init()
+    local canvas = lk.SceneObject.Find('Canvas')
+    if canvas == nil then
+        return
+    end
+    Views.Init(canvas, {
+        Restart = function() Game.Restart() end,
+        Play = function(path)
+            Game.Stop()
+            Game.Start(path)
+        end,
+        CurrentPath = function() return current and current.path end,
+        Lives = function() return state.lives end,
+        Pause = Game.Pause,
+    })
+    local pause = canvas:FindChild('Hud/PauseButton')
+    if pause then
+        pause:GetComponent('Button').onClick:AddListener(function()
+            UIMgr.OpenView('PauseView')
+        end)
+    end
 end
 
 -- Plays the level file at `levelPath`; false when there is nothing to play.
@@ -121,6 +158,15 @@ function Game.Start(levelPath)
     Effects.Start(effects, base)
     setSp(level.startSp)
     setLives(kStartLives)
+    Views.CloseAll()
+    lk.Time.timeScale = 1
+    for i = 1, #level.beds do
+        local bed = Towers.Bed(i)
+        if not bed.locked then
+            Tutorial.Start(canvas:FindChild('Tutorial'), bed.object)
+            break
+        end
+    end
     print('hud: ' .. tostring(Hud.Text('Title')) .. ' | ' .. tostring(Hud.Text('SpLabel')))
     Waves.Start(level)
     return true
@@ -141,6 +187,8 @@ function Game.Stop()
         LuaMgr.DestoryInstance(effects:GetChild(i))
     end
     Waves.Stop()
+    Tutorial.Stop()
+    lk.Time.timeScale = 1
     current = nil
 end
 
@@ -161,7 +209,15 @@ function Game.IsOver()
     return state.over
 end
 
+-- Escape pauses and resumes.
 function Game.Update()
+    if lk.Input.GetKeyDown('Escape') and current and not state.over then
+        if UIMgr.CheckViewExit('PauseView') and UIMgr.GetViewObj('PauseView').activeSelf then
+            UIMgr.CloseView('PauseView')
+        else
+            UIMgr.OpenView('PauseView')
+        end
+    end
 end
 
 return Game

@@ -1,6 +1,7 @@
--- Monsters: made from a template on the map's unit layer, walked along their road node by node
--- with position tweens, hit by towers (a flash and a shorter health bar), and removed when killed
--- or at the base.
+-- Monsters: made from their kind's template on the map's unit layer (a skeleton that walks),
+-- walked along their road node by node with position tweens, hit by towers (the skeleton's hit
+-- animation and a shorter health bar), and removed when killed (after their death animation) or
+-- at the base.
 
 local Art = require 'Assets/LuaScripts/Game/Art.lua'
 local GameEvents = require 'Assets/LuaScripts/Game/GameEvents.lua'
@@ -8,17 +9,19 @@ local Layout = require 'Assets/LuaScripts/Game/Layout.lua'
 
 local Monsters = {}
 
-local kTemplate = 'Assets/AssetBundle/Prefabs/MonsterPrefab.template'
+local kPrefabs = 'Assets/AssetBundle/Prefabs/'
 local kLinear = 1
-local kBarWidth = 64
+local kBarWidth = 60
+local kDieSeconds = 0.5
 
--- By the level file's monster id: walking speed in map units per second and size in map units.
+-- By the level file's monster id: walking speed in map units per second and the template. A
+-- monster id without a kind of its own walks as a plain shape.
 local kKinds = {
-    slime = { speed = 420, size = 64 },
-    bat = { speed = 600, size = 56 },
-    golem = { speed = 300, size = 92 },
+    slime = { speed = 420, template = 'SlimePrefab.template' },
+    bat = { speed = 600, template = 'BatPrefab.template' },
+    golem = { speed = 300, template = 'GolemPrefab.template' },
 }
-local kDefaultKind = { speed = 400, size = 64 }
+local kDefaultKind = { speed = 400, template = 'MonsterPrefab.template' }
 
 local root          -- the map root: map coordinates are its local coordinates
 local layer         -- where monsters are put
@@ -52,6 +55,19 @@ local function remove(monster)
     LuaMgr.DestoryInstance(monster.object)
 end
 
+-- A killed monster leaves the game at once and its figure plays its death before it goes.
+local function die(monster)
+    live[monster.id] = nil
+    lk.Tweens.Kill(monster.object.transform)
+    if monster.fill then
+        monster.fill.parent:SetActive(false)
+    end
+    if monster.figure then
+        monster.figure.state:SetAnimation(0, 'die', false)
+    end
+    lk.Object.Destroy(monster.object, monster.figure and kDieSeconds or 0)
+end
+
 -- Tweens the monster to node `index` of its road, then on to the next.
 local function walkTo(monster, index)
     local road = monster.road
@@ -79,19 +95,19 @@ function Monsters.Spawn(wave, road)
     nextId = nextId + 1
     local kindName = wave.mMonsterId or 'monster'
     local kind = kKinds[kindName] or kDefaultKind
-    local object = LuaMgr.Instantiate(kTemplate)
+    local object = LuaMgr.Instantiate(kPrefabs .. kind.template)
     object.name = string.format('Monster%d_%s', nextId, kindName)
     object:SetParent(layer, false)
-    object.transform.sizeDelta = lk.Vector2.new(kind.size, kind.size)
     object.transform.position = world(road[1].x, road[1].y)
     Layout.Upright(object)
     local body = object:GetComponent('Image')
-    Art.PaintRole(body, 'monster_' .. kindName)
+    local figure = object:GetComponentInChildren('SkeletonUIGraphic')
     local monster = {
         id = nextId,
         object = object,
         body = body,
-        bodyColor = body.color,
+        bodyColor = body and body.color,
+        figure = figure,
         fill = object:FindChild('HpBack/HpFill'),
         road = road,
         blood = wave.mMonsterBlood,
@@ -107,11 +123,18 @@ function Monsters.Spawn(wave, road)
     return monster
 end
 
--- A short white flash and a kick of the size: the monster was hit.
+-- The monster was hit: its figure's hit animation (a white flash, a red tint, a squash), then
+-- the walk again; a plain shape flashes white.
 local function flash(monster)
-    monster.body.color = lk.Color.new(1, 1, 1, 1)
-    lk.Tween.Color(monster.body, monster.bodyColor, 0.18)
-    lk.Tween.PunchScale(monster.object.transform, lk.Vector3.new(0.25, 0.25, 0), 0.2, 6, 1)
+    if monster.figure then
+        local state = monster.figure.state
+        state:SetAnimation(0, 'hit', false)
+        state:AddAnimation(0, 'walk', true, 0)
+    elseif monster.body then
+        monster.body.color = lk.Color.new(1, 1, 1, 1)
+        lk.Tween.Color(monster.body, monster.bodyColor, 0.18)
+    end
+    lk.Tween.PunchScale(monster.object.transform, lk.Vector3.new(0.2, 0.2, 0), 0.2, 6, 1)
 end
 
 -- Takes `damage` off the monster; a monster without blood left dies.
@@ -124,7 +147,7 @@ function Monsters.Hit(monster, damage)
     if monster.blood <= 0 then
         print(string.format('monster %d killed (+%d SP)', monster.id, monster.award))
         local at = monster.object.transform.position
-        remove(monster)
+        die(monster)
         GameEvents.Raise(GameEvents.MonsterKilled, { monster.id, monster.award, at.x, at.y })
         return
     end
@@ -133,7 +156,7 @@ function Monsters.Hit(monster, damage)
         local share = math.max(0, monster.blood / monster.maxBlood)
         monster.fill.transform.sizeDelta = lk.Vector2.new(kBarWidth * share, 8)
         if share < 0.35 then
-            monster.fill:GetComponent('Image').color = lk.Color.new(0.95, 0.3, 0.2, 1)
+            Art.PaintRole(monster.fill:GetComponent('Image'), 'hp_fill_low')
         end
     end
 end

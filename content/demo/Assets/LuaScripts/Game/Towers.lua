@@ -2,7 +2,8 @@
 -- the level file names (locked beds have their own). Clicking a free, unlocked bed builds a tower
 -- there when the SP suffice: odd beds take the first kind of TowerConfig, even beds the second.
 -- Hovering a bed shows the range of the tower it has or would get. A tower turns its turret to the
--- nearest monster in range and fires a projectile at it; the hit lands when the projectile does.
+-- nearest monster in range, plays its shot and fires a projectile at it; the hit lands, with a
+-- spark or a puff of smoke, when the projectile does.
 
 local Art = require 'Assets/LuaScripts/Game/Art.lua'
 local GameEvents = require 'Assets/LuaScripts/Game/GameEvents.lua'
@@ -15,13 +16,16 @@ local Timer = require 'Assets/LuaScripts/Game/Timer.lua'
 local Towers = {}
 
 local kBedTemplate = 'Assets/AssetBundle/Prefabs/TowerBedPrefab.template'
-local kTowerTemplate = 'Assets/AssetBundle/Prefabs/TowerPrefab.template'
+local kTowerTemplates = {
+    [1] = 'Assets/AssetBundle/Prefabs/ArrowTowerPrefab.template',
+    [2] = 'Assets/AssetBundle/Prefabs/CannonTowerPrefab.template',
+}
 local kKindsInTurn = 2        -- bed 1 takes kind 1, bed 2 kind 2, bed 3 kind 1 …
 local kUnitsPerRange = 100    -- TowerConfig ranges are in map cells of 100 units
 local kShotInterval = 0.5     -- seconds between two shots of a tower
 -- Per kind: projectile speed in map units per second and size.
-local kShots = { [1] = { speed = 1600, size = { 14, 36 } }, [2] = { speed = 1000, size = { 26, 26 } } }
-local kRingDots = 48
+local kShots = { [1] = { speed = 1600, size = { 36, 12 } }, [2] = { speed = 1000, size = { 22, 22 } } }
+local kHitSeconds = 0.3
 
 local layers   -- beds, towers, shots, rings
 local beds = {}
@@ -31,26 +35,43 @@ local function kindOf(index)
     return (index - 1) % kKindsInTurn + 1
 end
 
+-- Degrees counter-clockwise from +x, the way turrets and projectiles point at rest.
 local function angleTo(fromX, fromY, toX, toY)
-    return math.deg(math.atan(toY - fromY, toX - fromX)) - 90
+    return math.deg(math.atan(toY - fromY, toX - fromX))
+end
+
+-- A spark (arrow) or a puff (cannon) where a projectile lands, growing and fading.
+local function hitEffect(kind, x, y)
+    local object, image = Sprites.New(layers.shots, 'Hit', x, y, 48, 48)
+    Art.PaintRole(image, 'hit_' .. kind)
+    object.transform.localScale = lk.Vector3.new(0.5, 0.5, 1)
+    lk.Tween.LocalScale(object.transform, lk.Vector3.new(1.3, 1.3, 1), kHitSeconds)
+    lk.Tween.Fade(image, 0, kHitSeconds):OnComplete(function() LuaMgr.DestoryInstance(object) end)
 end
 
 -- A projectile from the tower to where the target stands now; the hit lands on arrival, if the
 -- target is still there.
 local function fire(tower, target)
     local p = Monsters.MapPosition(target)
-    tower.turret.transform.localEulerAngles = lk.Vector3.new(0, 0, angleTo(tower.x, tower.y, p.x, p.y))
+    local angle = angleTo(tower.x, tower.y, p.x, p.y)
+    -- The tower stands upright on the screen; its turret turns in the map's frame.
+    tower.turret.transform.localEulerAngles = lk.Vector3.new(0, 0, angle - Layout.uprightAngle)
+    local gun = tower.turret:GetComponent('SkeletonUIGraphic')
+    if gun then
+        gun.state:SetAnimation(0, 'shoot', false)
+        gun.state:AddAnimation(0, 'idle', true, 0)
+    end
     local shot = kShots[tower.kind] or kShots[1]
     local object, image = Sprites.New(layers.shots, 'Shot', tower.x, tower.y, shot.size[1], shot.size[2])
-    object.transform.localEulerAngles = lk.Vector3.new(0, 0, angleTo(tower.x, tower.y, p.x, p.y))
+    object.transform.localEulerAngles = lk.Vector3.new(0, 0, angle)
     Art.PaintRole(image, 'shot_' .. tower.kind)
     local distance = math.sqrt((p.x - tower.x) ^ 2 + (p.y - tower.y) ^ 2)
     lk.Tween.Position(object.transform, target.object.transform.position, distance / shot.speed)
         :OnComplete(function()
             LuaMgr.DestoryInstance(object)
+            hitEffect(tower.kind, p.x, p.y)
             Monsters.Hit(target, tower.damage)
         end)
-    lk.Tween.PunchScale(tower.turret.transform, lk.Vector3.new(0.15, -0.2, 0), 0.15, 4, 1)
 end
 
 local function shoot(tower)
@@ -81,13 +102,12 @@ local function build(index)
         refuse('msg_no_sp', { kind.Cost })
         return
     end
-    local object = LuaMgr.Instantiate(kTowerTemplate)
+    local object = LuaMgr.Instantiate(kTowerTemplates[kindOf(index)])
     object.name = 'Tower' .. index
     object:SetParent(layers.towers, false)
     object.transform.anchoredPosition = lk.Vector2.new(bed.x, bed.y)
-    Art.PaintRole(object:GetComponent('Image'), 'tower_base')
+    Layout.Upright(object)
     local turret = object:FindChild('Turret')
-    Art.PaintRole(turret:GetComponent('Image'), 'turret_' .. kindOf(index))
     local tower = { x = bed.x, y = bed.y, kind = kindOf(index), range = kind.Range * kUnitsPerRange,
                     damage = kind.Damage, turret = turret }
     bed.tower = tower
@@ -97,18 +117,14 @@ local function build(index)
     Timer.Every(kShotInterval, function() shoot(tower) end)
 end
 
--- A ring of dots around the bed, as wide as the range of its tower (or the one it would get).
+-- A ring around the bed, as wide as the range of its tower (or the one it would get).
 local function ring(index)
     local bed = beds[index]
     if bed.ring == nil then
         local range = Tables.Record('TowerConfig', kindOf(index)).Range * kUnitsPerRange
-        local holder = Sprites.Layer(layers.rings, 'Range' .. index)
-        for i = 1, kRingDots do
-            local a = 2 * math.pi * i / kRingDots
-            local _, image = Sprites.New(holder, 'Dot', bed.x + range * math.cos(a),
-                bed.y + range * math.sin(a), 12, 12)
-            Art.PaintRole(image, 'ring')
-        end
+        local holder, image = Sprites.New(layers.rings, 'Range' .. index, bed.x, bed.y,
+            2 * range, 2 * range)
+        Art.PaintRole(image, 'ring')
         bed.ring = holder
     end
     return bed.ring

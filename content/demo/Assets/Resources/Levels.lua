@@ -1,0 +1,1 @@
+../LuaScripts/Game/Levels.lua

@@ -1,0 +1,1 @@
+../LuaScripts/Game/Tutorial.lua
