@@ -17,6 +17,7 @@ namespace {
 
 struct Hit {
     RaycastResult result;
+    std::uint32_t registryOrder = 0; // the graphic's place in Graphic::all()
     bool overlay = false;
     float cameraDepth = 0;
     const SceneObject* object = nullptr;
@@ -89,7 +90,7 @@ std::optional<Hit> hitTest(const GraphicPlacements::Entry& e, Vec2 screen,
 std::vector<Hit> collectHits(Vec2 screen) {
     GraphicPlacements& placements = GraphicPlacements::current();
     const auto& entries = placements.entries();
-    std::vector<std::pair<std::uint32_t, Hit>> found;
+    std::vector<Hit> hits;
     CanvasCache cache;
     const auto& groups = placements.groupsAt(screen);
     for (const GraphicPlacements::Group& group : groups) {
@@ -100,18 +101,14 @@ std::vector<Hit> collectHits(Vec2 screen) {
         const auto& candidates = cache.camera == nullptr ? group.under : group.members;
         for (std::uint32_t i : candidates) {
             if (std::optional<Hit> h = hitTest(entries[i], screen, cache)) {
-                found.emplace_back(i, *h);
+                h->registryOrder = i;
+                hits.push_back(std::move(*h));
             }
         }
     }
     if (groups.size() > 1) {
-        std::sort(found.begin(), found.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    std::vector<Hit> hits;
-    hits.reserve(found.size());
-    for (auto& [i, h] : found) {
-        hits.push_back(h);
+        std::sort(hits.begin(), hits.end(),
+                  [](const Hit& a, const Hit& b) { return a.registryOrder < b.registryOrder; });
     }
     return hits;
 }
