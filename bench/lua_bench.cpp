@@ -11,6 +11,7 @@
 //
 // The Lua-loop benchmarks make 100 calls per iteration; compare items per second.
 
+#include "MemoryScriptHost.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
@@ -33,24 +34,7 @@ using namespace lumenkite;
 
 constexpr int kCallsPerIteration = 100;
 
-// Serves text assets from memory, synchronously.
-class MemoryLoader final : public InstancingLoader {
-public:
-    using InstancingLoader::LoadAsset;
-    using InstancingLoader::LoadAssetAsyn;
-    std::map<std::string, std::shared_ptr<lk::Asset>> assets;
-
-    void Init() override {}
-    bool IsInit() const override { return true; }
-    void Clean() override {}
-    void CheckAsyn() override {}
-    void Dispose() override {}
-    std::shared_ptr<lk::Asset> LoadAsset(const std::string& path, const lk::RecordDesc&) override {
-        auto it = assets.find(path);
-        return it == assets.end() ? nullptr : it->second;
-    }
-    void LoadAssetAsyn(const std::string&, const lk::RecordDesc&, AssetCallback) override {}
-};
+using bench::MemoryLoader;
 
 const char* kEntry = R"(
     local frames = 0
