@@ -2,6 +2,7 @@
 
 #include "editor/ImageItem.h"
 #include "editor/MapBgNode.h"
+#include "editor/MapBgSelect.h"
 #include "editor/MapCamera.h"
 #include "editor/MapDataEdit.h"
 #include "editor/MapInfoPreview.h"
@@ -9,6 +10,7 @@
 #include "editor/MapMonsterEdit.h"
 #include "editor/MapPathNode.h"
 #include "editor/MapRoadEdit.h"
+#include "editor/MapTowerEdit.h"
 #include "editor/MapTowerNode.h"
 #include "editor/MapTurnItem.h"
 #include "editor/MapWaveItem.h"
@@ -27,7 +29,9 @@ void registerEditorClasses() {
     registry.add<MapDataEdit>();
     registry.add<MapLevelSelect>();
     registry.add<MapInfoPreview>();
+    registry.add<MapBgSelect>();
     registry.add<MapRoadEdit>();
+    registry.add<MapTowerEdit>();
     registry.add<MapMonsterEdit>();
     registry.add<MapTurnItem>();
     registry.add<MapWaveItem>();

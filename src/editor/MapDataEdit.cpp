@@ -1,11 +1,14 @@
 #include "editor/MapDataEdit.h"
 
+#include "editor/ArtFolder.h"
 #include "editor/EditorBinding.h"
 #include "editor/LevelFile.h"
+#include "editor/MapBgSelect.h"
 #include "editor/MapInfoPreview.h"
 #include "editor/MapLevelSelect.h"
 #include "editor/MapMonsterEdit.h"
 #include "editor/MapRoadEdit.h"
+#include "editor/MapTowerEdit.h"
 #include "engine/app/Application.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
@@ -26,7 +29,9 @@ void MapDataEdit::describe(lk::TypeBuilder<MapDataEdit>& t) {
         .field("mMapGridItem", &MapDataEdit::mMapGridItem)
         .field("mSaveButton", &MapDataEdit::mSaveButton)
         .field("mMapLevelSelect", &MapDataEdit::mMapLevelSelect)
+        .field("mMapBgSelect", &MapDataEdit::mMapBgSelect)
         .field("mMapRoadEdit", &MapDataEdit::mMapRoadEdit)
+        .field("mMapTowerEdit", &MapDataEdit::mMapTowerEdit)
         .field("mMapMonsterEdit", &MapDataEdit::mMapMonsterEdit)
         .field("mMapInfoPreview", &MapDataEdit::mMapInfoPreview)
         .field("mThemeRoot", &MapDataEdit::mThemeRoot)
@@ -75,8 +80,14 @@ void MapDataEdit::start() {
     if (MapLevelSelect* levels = mMapLevelSelect.get()) {
         levels->mMapDataEdit = this;
     }
+    if (MapBgSelect* scenery = mMapBgSelect.get()) {
+        scenery->Init(this);
+    }
     if (MapRoadEdit* roads = mMapRoadEdit.get()) {
         roads->Init(this);
+    }
+    if (MapTowerEdit* towers = mMapTowerEdit.get()) {
+        towers->Init(this);
     }
     if (MapMonsterEdit* waves = mMapMonsterEdit.get()) {
         waves->Init(this);
@@ -117,7 +128,9 @@ std::vector<MapSubEditor*> MapDataEdit::SubEditors() const {
     // Reads rebuild, and saves collect from, the level panel, the scenery, the roads, the tower
     // beds and the waves, in this order.
     for (MapSubEditor* e : {static_cast<MapSubEditor*>(mMapLevelSelect.get()),
+                            static_cast<MapSubEditor*>(mMapBgSelect.get()),
                             static_cast<MapSubEditor*>(mMapRoadEdit.get()),
+                            static_cast<MapSubEditor*>(mMapTowerEdit.get()),
                             static_cast<MapSubEditor*>(mMapMonsterEdit.get())}) {
         if (e != nullptr) {
             editors.push_back(e);
@@ -138,6 +151,33 @@ std::filesystem::path MapDataEdit::LevelProjectFolder() const {
     }
     const lk::app::Application* app = lk::app::Application::current();
     return app != nullptr ? app->projectFolder() : std::filesystem::current_path();
+}
+
+std::vector<std::string> MapDataEdit::PaletteFiles(std::string_view folder) {
+    const std::filesystem::path project = LevelProjectFolder();
+    std::vector<std::string> paths;
+    lk::Result<std::vector<std::filesystem::path>> files = ArtFolder::ScreenFiles(project / folder);
+    if (!files) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(project / "Assets/Art", ec)) {
+            if (!artMissingReported_) {
+                lk::log::warning("the project {} has no art folders (Assets/Art): the tower-bed "
+                                 "and scenery palettes are empty",
+                                 project.generic_string());
+                artMissingReported_ = true;
+            }
+        } else {
+            lk::log::warning("the palette of {} is empty: {}", folder, files.error());
+        }
+        return paths;
+    }
+    if (files->empty()) {
+        lk::log::warning("the palette of {} is empty: the folder holds no pictures", folder);
+    }
+    for (const std::filesystem::path& file : *files) {
+        paths.push_back(ArtFolder::AssetPathOf(file, project));
+    }
+    return paths;
 }
 
 void MapDataEdit::ReadLevel(int level) {

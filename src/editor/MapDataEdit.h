@@ -29,15 +29,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumenkite {
 
+class MapBgSelect;
 class MapInfoPreview;
 class MapLevelSelect;
 class MapMonsterEdit;
 class MapRoadEdit;
 class MapSubEditor;
+class MapTowerEdit;
 
 class MapDataEdit : public lk::Behaviour {
     LK_CLASS(MapDataEdit, lk::Behaviour)
@@ -61,7 +64,9 @@ public:
     lk::Handle<lk::SceneObject> mMapGridItem;
     lk::Handle<lk::Button> mSaveButton;
     lk::Handle<MapLevelSelect> mMapLevelSelect;
+    lk::Handle<MapBgSelect> mMapBgSelect;
     lk::Handle<MapRoadEdit> mMapRoadEdit;
+    lk::Handle<MapTowerEdit> mMapTowerEdit;
     lk::Handle<MapMonsterEdit> mMapMonsterEdit;
     lk::Handle<MapInfoPreview> mMapInfoPreview;
     lk::Handle<lk::Transform> mThemeRoot;
@@ -106,6 +111,10 @@ public:
     std::string StatusText() const;
     // The project folder level files are read from and written to.
     std::filesystem::path LevelProjectFolder() const;
+    // The asset paths of the pictures of an art folder of the project ("Assets/Art/Plot/"), for
+    // a palette. A folder that is missing or holds no pictures gives none and one log line; a
+    // project without any art folders says so once, for all its palettes.
+    std::vector<std::string> PaletteFiles(std::string_view folder);
 
     bool Undo();
     bool Redo();
@@ -129,6 +138,7 @@ private:
     std::vector<LevelProblem> problems_;
     std::string lastMessage_;
     std::string shownStatus_;
+    bool artMissingReported_ = false;
 };
 
 } // namespace lumenkite

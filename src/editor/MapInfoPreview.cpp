@@ -3,6 +3,7 @@
 #include "editor/MapDataEdit.h"
 #include "editor/MapMonsterEdit.h"
 #include "editor/MapRoadEdit.h"
+#include "editor/MapTowerEdit.h"
 #include "engine/player/Player.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
@@ -36,9 +37,13 @@ void MapInfoPreview::Refresh() {
         }
     };
     show(mLevel, std::to_string(level.mLevelId));
+    // The beds on the map; the record's as read when the screen has no tower-bed tab.
+    MapTowerEdit* towers = shell->mMapTowerEdit.get();
     auto beds =
-        std::count_if(level.mSceneNodes.begin(), level.mSceneNodes.end(),
-                      [](const SceneNode& n) { return n.mType == SceneNodeType::TowerBed; });
+        towers != nullptr
+            ? static_cast<std::ptrdiff_t>(towers->Beds().size())
+            : std::count_if(level.mSceneNodes.begin(), level.mSceneNodes.end(),
+                            [](const SceneNode& n) { return n.mType == SceneNodeType::TowerBed; });
     show(mTower, std::to_string(beds));
     MapRoadEdit* roads = shell->mMapRoadEdit.get();
     show(mEnter, std::to_string(roads != nullptr ? roads->GetRoadCount() : 0));

@@ -28,6 +28,14 @@ void MapNodeBase::CanRaycast(bool isCan) {
     }
 }
 
+void MapNodeBase::MarkSelected(bool selected) {
+    if (lk::Image* bg = mBg.get()) {
+        lk::Color c = selected ? lk::Color::yellow() : lk::Color::white();
+        c.a = bg->color().a;
+        bg->setColor(c);
+    }
+}
+
 lk::Transform* MapNodeBase::PictureTransform() const {
     lk::Image* bg = mBg.get();
     return bg != nullptr ? bg->transform() : transform();

@@ -32,6 +32,9 @@ public:
 
     // Whether mBg takes part in pointer hit-testing (no click, press or drag when it does not).
     void CanRaycast(bool isCan);
+    // Tints mBg in the selection's yellow, or back to white (its alpha stays), so the designer
+    // sees what Delete or the arrow keys act on.
+    void MarkSelected(bool selected);
 
     static void describe(lk::TypeBuilder<MapNodeBase>& t) { t.field("mBg", &MapNodeBase::mBg); }
 

@@ -25,7 +25,7 @@ const lk::Vec2 kLevelField{780, 763};
 const lk::Vec2 kRead{970, 763};
 const lk::Vec2 kSave{1470, 785};
 const lk::Vec2 kNewRoad{690, 630};
-const lk::Vec2 kSummaryTab{900, 708};
+const lk::Vec2 kSummaryTab{1479, 708};
 const lk::Vec2 kRoadTab{690, 708};
 
 void writeText(const stdfs::path& file, const std::string& text) {

@@ -79,36 +79,14 @@ void DrawListBuilder::build(app::ScreenSize screen, DrawList& out) {
     if (main != nullptr) {
         Color32 bg = Color32::from(main->backgroundColor);
         out.background = {bg.r, bg.g, bg.b, 255};
-        addLines(*main, out);
         skeletons_.appendWorldSkeletons(*main, screenHeight_, out);
     } else {
         out.background = {0, 0, 0, 255};
     }
-    addGraphics(out);
+    addGraphics(main, out);
     addGuiLabels(out);
     circleMasks_.endFrame();
     ErrorOverlay::get().appendTo(screen, out);
-}
-
-void DrawListBuilder::addLines(const Camera& camera, DrawList& out) {
-    Player* player = Player::current();
-    if (player == nullptr) {
-        return;
-    }
-    std::vector<LineRenderer*> lines;
-    for (Scene* scene : player->scenes().liveScenes()) {
-        for (SceneObject* root : scene->rootObjects()) {
-            root->getComponentsInChildren(lines, false);
-        }
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const LineRenderer* a, const LineRenderer* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (const LineRenderer* line : lines) {
-        if (line->isActiveAndEnabled()) {
-            addLine(*line, camera, out);
-        }
-    }
 }
 
 void DrawListBuilder::addLine(const LineRenderer& line, const Camera& camera, DrawList& out) const {
@@ -157,16 +135,33 @@ void DrawListBuilder::addLine(const LineRenderer& line, const Camera& camera, Dr
     out.addGeometry(nullptr, first, firstIndex);
 }
 
-void DrawListBuilder::addGraphics(DrawList& out) {
+void DrawListBuilder::addGraphics(const Camera* main, DrawList& out) {
     struct Entry {
         bool overlay;
         float cameraDepth;
         int sortingOrder;
+        int kind; // lines (0) before canvas graphics (1) of the same sorting order
         std::vector<std::size_t> path;
         const Graphic* graphic;
         const Camera* camera;
+        const LineRenderer* line;
     };
     std::vector<Entry> entries;
+    Player* player = Player::current();
+    if (main != nullptr && player != nullptr) {
+        std::vector<LineRenderer*> lines;
+        for (Scene* scene : player->scenes().liveScenes()) {
+            for (SceneObject* root : scene->rootObjects()) {
+                root->getComponentsInChildren(lines, false);
+            }
+        }
+        for (const LineRenderer* line : lines) {
+            if (line->isActiveAndEnabled()) {
+                entries.push_back({false, main->depth, line->sortingOrder, 0,
+                                   hierarchyPath(line->sceneObject()), nullptr, main, line});
+            }
+        }
+    }
     for (const Graphic* g : Graphic::all()) {
         if (!g->isDrawn() || g->rectTransform() == nullptr) {
             continue;
@@ -180,14 +175,19 @@ void DrawListBuilder::addGraphics(DrawList& out) {
             continue; // nothing to see a world-space canvas through
         }
         entries.push_back({camera == nullptr, camera != nullptr ? camera->depth : 0.0f,
-                           canvas->effectiveSortingOrder(), hierarchyPath(g->sceneObject()), g,
-                           camera});
+                           canvas->effectiveSortingOrder(), 1, hierarchyPath(g->sceneObject()), g,
+                           camera, nullptr});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.overlay, a.cameraDepth, a.sortingOrder, a.path) <
-               std::tie(b.overlay, b.cameraDepth, b.sortingOrder, b.path);
+        return std::tie(a.overlay, a.cameraDepth, a.sortingOrder, a.kind, a.path) <
+               std::tie(b.overlay, b.cameraDepth, b.sortingOrder, b.kind, b.path);
     });
     for (const Entry& e : entries) {
+        if (e.line != nullptr) {
+            out.setClip(std::nullopt);
+            addLine(*e.line, *e.camera, out);
+            continue;
+        }
         // Scroll views clip what lies inside them; the clip comes in screen pixels, y up.
         std::optional<Rect> clip = ScrollView::clipFor(*e.graphic->sceneObject());
         if (clip) {

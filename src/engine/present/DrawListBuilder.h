@@ -1,9 +1,10 @@
 #pragma once
 // Turns the running player's scenes into a DrawList, bottom first:
-//   1. line renderers, through the main camera, by sorting order (then scene order), then the
-//      world skeletons the same way (SkeletonDraw.h);
+//   1. the world skeletons, through the main camera, by sorting order (SkeletonDraw.h);
 //   2. graphics of camera and world-space canvases, by camera depth, canvas sorting order,
-//      then hierarchy order (later on top);
+//      then hierarchy order (later on top), and among them the line renderers, through the
+//      main camera at its depth: a line draws over the canvases of a lower sorting order and
+//      under those of the same or a higher one (then by hierarchy order);
 //   3. graphics of overlay canvases, by sorting order, then hierarchy order;
 //   4. the immediate-mode GUI labels recorded this frame, in the order they were drawn;
 //   5. the error overlay, when one is shown (ErrorOverlay.h).
@@ -36,9 +37,8 @@ public:
     void build(app::ScreenSize screen, DrawList& out);
 
 private:
-    void addLines(const Camera& camera, DrawList& out);
     void addLine(const LineRenderer& line, const Camera& camera, DrawList& out) const;
-    void addGraphics(DrawList& out);
+    void addGraphics(const Camera* main, DrawList& out);
     void addGraphic(const Graphic& graphic, const Camera* camera, DrawList& out);
     void addGuiLabels(DrawList& out) const;
     // The picture to draw for an image's sprite, or null (placeholder) after logging once.

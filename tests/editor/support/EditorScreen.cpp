@@ -53,6 +53,16 @@ EditorScreen::~EditorScreen() {
     lk::app::Application::setCurrent(nullptr);
 }
 
+stdfs::path EditorScreen::FixtureArt() {
+    return stdfs::path(LK_TEST_DATA_DIR) / "art";
+}
+
+void EditorScreen::UseArt(const stdfs::path& art) {
+    stdfs::remove_all(project / "Assets/Art");
+    stdfs::copy(art, project / "Assets/Art", stdfs::copy_options::recursive);
+    resources.rescan();
+}
+
 bool EditorScreen::Open(int startLevel) {
     MapDataEdit::StartLevel = startLevel;
     lk::registerSceneFolder(player->scenes(), stdfs::path(LK_SOURCE_DIR) / "content/editor/Scenes");

@@ -31,6 +31,11 @@ public:
     explicit EditorScreen(const std::filesystem::path& project = Demo());
     ~EditorScreen();
 
+    // The small art folders of the editor tests (tests/editor/data/art), with known pictures.
+    static std::filesystem::path FixtureArt();
+    // Replaces the copy's Assets/Art with a copy of `art`; before Open().
+    void UseArt(const std::filesystem::path& art = FixtureArt());
+
     // Loads the editor scene and runs its first frames; false when the scene did not load.
     bool Open(int startLevel = 0);
     void Frames(int n) { player->run(n); }
