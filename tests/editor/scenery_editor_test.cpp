@@ -22,7 +22,7 @@ void click(EditorScreen& screen, const char* name) {
 }
 
 // Cell i of the palette that is shown.
-lk::Vec2 paletteCell(screen, EditorScreen& screen, int i) {
+lk::Vec2 paletteCell(EditorScreen& screen, int i) {
     const MapBgSelect& scenery = *screen.Shell().mMapBgSelect;
     for (const auto* list : {&scenery.mThemeList, &scenery.mBgList, &scenery.mDecList}) {
         if (*list && (**list)[0]->sceneObject()->parent()->activeInHierarchy()) {
