@@ -2,6 +2,7 @@
 
 #include "editor/ArtFolder.h"
 #include "editor/EditorPointer.h"
+#include "editor/ImageItem.h"
 #include "editor/MapBgNode.h"
 #include "editor/MapDataEdit.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,10 +18,11 @@ namespace lumenkite {
 
 namespace {
 
+// A new bed follows the pointer inside the map area, as a dragged item does.
 lk::Vec3 clampedPointer() {
     lk::Vec3 p = EditorPointer::World(0);
-    p.x = std::clamp(p.x, -MapTowerEdit::kMapHalfWidth, MapTowerEdit::kMapHalfWidth);
-    p.y = std::clamp(p.y, -MapTowerEdit::kMapHalfHeight, MapTowerEdit::kMapHalfHeight);
+    p.x = std::clamp(p.x, -ImageItem::kMapHalfWidth, ImageItem::kMapHalfWidth);
+    p.y = std::clamp(p.y, -ImageItem::kMapHalfHeight, ImageItem::kMapHalfHeight);
     return p;
 }
 

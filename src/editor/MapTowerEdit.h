@@ -22,9 +22,6 @@ namespace lumenkite {
 class MapTowerEdit : public MapSubEditor {
     LK_CLASS(MapTowerEdit, MapSubEditor)
 public:
-    // A new bed follows the pointer inside the map area, in world units.
-    static constexpr float kMapHalfWidth = 594;
-    static constexpr float kMapHalfHeight = 960;
     // The fine grid divides a map cell's width into this many steps.
     static constexpr float kFineSteps = 5;
 

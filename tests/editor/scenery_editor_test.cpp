@@ -36,17 +36,6 @@ lk::Vec2 map(float x, float y) {
     return EditorScreen::ScreenOf(x, y);
 }
 
-void ctrl(EditorScreen& screen, lk::Key key) {
-    auto& in = screen.player->input();
-    in.queueKeyDown(lk::Key::LeftControl);
-    screen.Frames(1);
-    in.queueKeyDown(key);
-    screen.Frames(1);
-    in.queueKeyUp(key);
-    in.queueKeyUp(lk::Key::LeftControl);
-    screen.Frames(1);
-}
-
 class SceneryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -189,18 +178,18 @@ TEST_F(SceneryTest, UndoAndRedoWalkBackEveryChangeAcrossTabs) {
                 map(0, -500)); // a bed on the other tab
     ASSERT_EQ(towers.Beds().size(), beds + 1);
 
-    ctrl(screen, lk::Key::Z);
+    screen.Ctrl(lk::Key::Z);
     EXPECT_EQ(towers.Beds().size(), beds);
-    ctrl(screen, lk::Key::Z);
+    screen.Ctrl(lk::Key::Z);
     ASSERT_EQ(scenery().Items().size(), start.size() + 2) << "the rock is back";
     EXPECT_FLOAT_EQ(scenery().Items().back().x, 99);
-    ctrl(screen, lk::Key::Z);
+    screen.Ctrl(lk::Key::Z);
     EXPECT_FLOAT_EQ(scenery().Items().back().x, 100);
-    ctrl(screen, lk::Key::Z);
-    ctrl(screen, lk::Key::Z);
+    screen.Ctrl(lk::Key::Z);
+    screen.Ctrl(lk::Key::Z);
     EXPECT_EQ(scenery().Items().size(), start.size());
     for (int i = 0; i < 5; ++i) {
-        ctrl(screen, lk::Key::Y);
+        screen.Ctrl(lk::Key::Y);
     }
     EXPECT_EQ(scenery().Items().size(), start.size() + 1) << "theme, the rock deleted";
     EXPECT_EQ(towers.Beds().size(), beds + 1);

@@ -25,17 +25,6 @@ lk::Vec2 firstCell(EditorScreen& screen) {
     return EditorScreen::CentreOf(*(*screen.Shell().mMapTowerEdit->mTowers)[0].get());
 }
 
-void undo(EditorScreen& screen, lk::Key key = lk::Key::Z) {
-    auto& in = screen.player->input();
-    in.queueKeyDown(lk::Key::LeftControl);
-    screen.Frames(1);
-    in.queueKeyDown(key);
-    screen.Frames(1);
-    in.queueKeyUp(key);
-    in.queueKeyUp(lk::Key::LeftControl);
-    screen.Frames(1);
-}
-
 std::vector<std::string> palettePaths(const MapTowerEdit& towers) {
     std::vector<std::string> paths;
     for (const auto& cell : *towers.mTowers) {
@@ -158,19 +147,19 @@ TEST(TowerBeds, SelectDeleteHideAndUndoRedoOfEachStep) {
               static_cast<std::ptrdiff_t>(loaded + 1));
 
     // Undo: shown again, the deleted bed back, the move, the two placings; redo all of it.
-    undo(screen);
+    screen.Ctrl(lk::Key::Z);
     EXPECT_TRUE(towers.mIfShowTower->isOn());
     EXPECT_TRUE(towers.mSceneNodes.back()->sceneObject()->activeSelf());
-    undo(screen);
+    screen.Ctrl(lk::Key::Z);
     ASSERT_EQ(towers.Beds().size(), loaded + 2);
     EXPECT_NEAR(towers.Beds()[loaded].x, -250, 0.05);
-    undo(screen);
+    screen.Ctrl(lk::Key::Z);
     EXPECT_NEAR(towers.Beds()[loaded].x, -200, 0.05);
-    undo(screen);
-    undo(screen);
+    screen.Ctrl(lk::Key::Z);
+    screen.Ctrl(lk::Key::Z);
     EXPECT_EQ(towers.Beds().size(), loaded);
     for (int i = 0; i < 5; ++i) {
-        undo(screen, lk::Key::Y);
+        screen.Ctrl(lk::Key::Y);
     }
     EXPECT_EQ(towers.Beds().size(), loaded + 1);
     EXPECT_FALSE(towers.mIfShowTower->isOn());
