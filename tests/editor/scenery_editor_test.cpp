@@ -40,7 +40,8 @@ class SceneryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         screen.UseArt();
-        ASSERT_TRUE(screen.Open());
+        // A level without a file: nothing placed, whatever the demo's levels hold.
+        ASSERT_TRUE(screen.Open(150));
         click(screen, "SceneryTab");
     }
     MapBgSelect& scenery() { return *screen.Shell().mMapBgSelect; }
