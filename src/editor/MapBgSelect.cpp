@@ -531,7 +531,10 @@ void MapBgSelect::Restore(const Snapshot& s) {
 void MapBgSelect::Commit(std::string name) {
     Snapshot after = TakeSnapshot();
     Snapshot before = std::exchange(lastStep_, after);
-    RecordStep(this, std::move(name), std::move(before), std::move(after));
+    if (MapDataEdit* shell = Shell()) {
+        RecordChange(shell->History(), std::move(name), this, &MapBgSelect::Restore,
+                     std::move(before), std::move(after));
+    }
 }
 
 } // namespace lumenkite

@@ -3,13 +3,11 @@
 // and waves): rebuild the view from the level record after a read, and write its share of the
 // record back before a save.
 
-#include "editor/EditorHistory.h"
 #include "engine/object/Handle.h"
 #include "engine/scene/Behaviour.h"
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace lumenkite {
@@ -47,28 +45,6 @@ public:
 
     // Defined beside the shell, whose class the field names.
     static void describe(lk::TypeBuilder<MapSubEditor>& t);
-
-protected:
-    // Records a step in the shell's history whose undo hands `before`, and whose redo `after`,
-    // to editor->Restore (nothing once the editor is gone).
-    template <class Editor, class State>
-    void RecordStep(Editor* editor, std::string name, State before, State after) {
-        lk::Handle<Editor> self(editor);
-        RecordInShell({std::move(name),
-                       [self, before = std::move(before)] {
-                           if (Editor* e = self.get()) {
-                               e->Restore(before);
-                           }
-                       },
-                       [self, after = std::move(after)] {
-                           if (Editor* e = self.get()) {
-                               e->Restore(after);
-                           }
-                       }});
-    }
-
-private:
-    void RecordInShell(EditorHistory::Step step);
 };
 
 } // namespace lumenkite

@@ -365,7 +365,10 @@ void MapTowerEdit::Restore(const Snapshot& s) {
 void MapTowerEdit::Commit(std::string name) {
     Snapshot after = TakeSnapshot();
     Snapshot before = std::exchange(lastStep_, after);
-    RecordStep(this, std::move(name), std::move(before), std::move(after));
+    if (MapDataEdit* shell = Shell()) {
+        RecordChange(shell->History(), std::move(name), this, &MapTowerEdit::Restore,
+                     std::move(before), std::move(after));
+    }
 }
 
 } // namespace lumenkite

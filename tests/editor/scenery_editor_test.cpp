@@ -6,6 +6,8 @@
 #include "editor/LevelFile.h"
 #include "editor/MapBgSelect.h"
 #include "editor/MapTowerEdit.h"
+#include "engine/filesystem/FileIO.h"
+#include "engine/input/Replay.h"
 #include "engine/scene/SceneObject.h"
 #include "support/EditorScreen.h"
 
@@ -231,6 +233,52 @@ TEST(ScenerySave, WritesTheSceneryInOrderBeforeTheBedsAndLocksOnlyBedsNamedLock)
         {9, SceneNodeType::TowerBed, true},
     };
     EXPECT_EQ(order, expected);
+}
+
+TEST(BedsAndSceneryReplay, LaysOutAndSavesEveryKindOfItem) {
+    EditorScreen screen{stdfs::path()};
+    screen.UseArt();
+    auto text =
+        lk::fs::readFile(std::filesystem::path(LK_TEST_DATA_DIR) / "beds-and-scenery.replay");
+    ASSERT_TRUE(text) << text.error();
+    auto events = lk::parseReplay(*text, "beds-and-scenery.replay");
+    ASSERT_TRUE(events) << events.error();
+    lk::ReplayPlayer replay(*screen.player, std::move(*events));
+    ASSERT_TRUE(screen.Open());
+    screen.Frames(75);
+    ASSERT_TRUE(replay.finished());
+
+    auto saved = LevelFile::Load(screen.project, 1);
+    ASSERT_TRUE(saved && saved->has_value()) << screen.logs.dump();
+    struct Expected {
+        const char* path;
+        SceneNodeType type;
+        float x, y, width, hight;
+        bool isLock;
+    };
+    const std::vector<Expected> expected = {
+        {"Assets/Art/Theme/dawn.png", SceneNodeType::Theme, 0, 0, 120, 194, false},
+        {"Assets/Art/Plot/grass.png", SceneNodeType::Plot, 396, 96, 66, 96, false},
+        {"Assets/Art/Decorate/bush.png", SceneNodeType::DecorateDown, 12, 20, 40, 30, false},
+        {"Assets/Art/Decorate/Up/cloud.png", SceneNodeType::DecorateUp, -100, 300, 60, 30, false},
+        // Snapped to fifths (25.6) of the cells at (-264, 480) and (264, -288).
+        {"Assets/Art/TowerBed/bed.png", SceneNodeType::TowerBed, -289.6f, 480, 48, 32, false},
+        {"Assets/Art/TowerBed/bed_lock.png", SceneNodeType::TowerBed, 212.8f, -211.2f, 48, 32,
+         true},
+    };
+    const std::vector<SceneNode>& nodes = (**saved).mSceneNodes;
+    ASSERT_EQ(nodes.size(), expected.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(expected[i].path);
+        EXPECT_EQ(nodes[i].assetPath, expected[i].path);
+        EXPECT_EQ(nodes[i].mType, expected[i].type);
+        EXPECT_NEAR(nodes[i].x, expected[i].x, 0.02);
+        EXPECT_NEAR(nodes[i].y, expected[i].y, 0.02);
+        EXPECT_EQ(nodes[i].width, expected[i].width);
+        EXPECT_EQ(nodes[i].hight, expected[i].hight);
+        EXPECT_EQ(nodes[i].isLock, expected[i].isLock);
+    }
+    EXPECT_EQ(screen.logs.count(lk::log::Level::Error), 0u) << screen.logs.dump();
 }
 
 } // namespace

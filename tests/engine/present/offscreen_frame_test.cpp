@@ -165,6 +165,38 @@ TEST_F(FrameTest, OverlayCanvasesCoverWorldLines) {
     EXPECT_TRUE(near(at(40, 60), {255, 0, 0, 255}));
 }
 
+TEST_F(FrameTest, LinesDrawBetweenWorldCanvasesByTheirSortingOrder) {
+    // A world-space map: a ground of order 0, and a nested canvas of order 2 with a cover on the
+    // right half. A line of order 1 runs across both: over the ground, under the cover.
+    open();
+    SceneObject* map = SceneObject::create("Map", true);
+    auto* world = map->addComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    world->worldCamera = camera;
+    // Added as an overlay, the canvas was fitted to the screen; a world canvas is placed by hand.
+    map->uiRect()->setSizeDelta({20, 12});
+    map->transform().setPosition({0, 0, 0});
+    imageAt(*map, "ground", {0, 0}, {20, 12})->setColor({0, 1, 0, 1});
+    SceneObject* upper = element(*map, "Upper", {0, 0}, {20, 12});
+    auto* nested = upper->addComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 2;
+    imageAt(*upper, "cover", {5, 0}, {10, 12})->setColor({0, 0, 1, 1});
+    auto* line = SceneObject::create("Line")->addComponent<LineRenderer>();
+    std::vector<Vec3> points{{-8, 0, 0}, {8, 0, 0}};
+    line->setPositions(points);
+    line->startColor = line->endColor = {1, 0, 0, 1};
+    line->sortingOrder = 1;
+    frames(1);
+    EXPECT_TRUE(near(at(40, 60), {255, 0, 0, 255})) << "over the ground";
+    EXPECT_TRUE(near(at(40, 40), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(160, 60), {0, 0, 255, 255})) << "under the cover";
+    // At the ground's own order the line goes under it.
+    line->sortingOrder = 0;
+    frames(1);
+    EXPECT_TRUE(near(at(40, 60), {0, 255, 0, 255}));
+}
+
 TEST_F(FrameTest, MeshGraphicsDrawTheirTriangles) {
     open();
     SceneObject* o = element(*overlayCanvas()->sceneObject(), "Mesh", {0, 0}, {100, 100});
