@@ -123,6 +123,12 @@ lk::Vec2 PictureSize(const lk::SceneObject& item) {
     return {r.width, r.height};
 }
 
+void EnableCollider(lk::SceneObject& item, bool on) {
+    if (auto* collider = item.getComponent<lk::BoxCollider>()) {
+        collider->setEnabled(on);
+    }
+}
+
 void AdjuctSize(lk::SceneObject& item) {
     auto* image = item.getComponent<lk::Image>();
     if (image == nullptr) {

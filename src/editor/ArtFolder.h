@@ -44,6 +44,10 @@ void SetCentredSize(lk::SceneObject& item, lk::Vec2 size);
 // The size of the image on `item` (the saved width and height); zero without one.
 lk::Vec2 PictureSize(const lk::SceneObject& item);
 
+// Switches the box collider of `item` (if any) on or off. Palette cells lie on the panel,
+// outside the map, and keep theirs off: only what is placed on the map takes ray tests.
+void EnableCollider(lk::SceneObject& item, bool on);
+
 // Sizes the image on `item` to its picture's natural size, then the box collider of `item` to
 // the image's size (depth 0) around the item's origin.
 void AdjuctSize(lk::SceneObject& item);

@@ -20,18 +20,12 @@ bool isDecoration(SceneNodeType type) {
     return type == SceneNodeType::DecorateDown || type == SceneNodeType::DecorateUp;
 }
 
-void enableCollider(lk::SceneObject& o, bool on) {
-    if (auto* collider = o.getComponent<lk::BoxCollider>()) {
-        collider->setEnabled(on);
-    }
-}
-
 // The map cell under the pointer, with `item`'s own collider out of the ray's way; none when the
 // first collider the ray meets is something else.
 const MapBgNode* cellUnderPointer(ImageItem& item) {
-    enableCollider(*item.sceneObject(), false);
+    ArtFolder::EnableCollider(*item.sceneObject(), false);
     std::optional<lk::RaycastHit> hit = EditorPointer::RayTest();
-    enableCollider(*item.sceneObject(), true);
+    ArtFolder::EnableCollider(*item.sceneObject(), true);
     return hit ? hit->sceneObject()->getComponent<MapBgNode>() : nullptr;
 }
 
@@ -82,6 +76,7 @@ void MapBgSelect::onEnable() {
     for (ImageItem* item : Live()) {
         item->CanDrag = true;
         item->CanRaycast(true);
+        ArtFolder::EnableCollider(*item->sceneObject(), true);
     }
 }
 
@@ -100,9 +95,11 @@ void MapBgSelect::ShowPalettesOnce() {
 }
 
 void MapBgSelect::onDisable() {
+    // Off the tab, items leave the ray to the map cells (the road tab snaps to them).
     for (ImageItem* item : Live()) {
         item->CanDrag = false;
         item->CanRaycast(false);
+        ArtFolder::EnableCollider(*item->sceneObject(), false);
     }
     OnNodeSelect(nullptr);
 }
@@ -172,7 +169,7 @@ void MapBgSelect::BuildPalette(Palette which) {
     }
     for (const auto& cell : *list) {
         if (cell.get() != nullptr) {
-            enableCollider(*cell->sceneObject(), false);
+            ArtFolder::EnableCollider(*cell->sceneObject(), false);
         }
     }
     // An empty palette shows nothing rather than a cell that does nothing.
@@ -279,7 +276,7 @@ ImageItem* MapBgSelect::MakeItem(const SceneNode& entry, bool selectable) {
         return nullptr;
     }
     copy->setActive(true);
-    enableCollider(*copy, true);
+    ArtFolder::EnableCollider(*copy, isActiveAndEnabled());
     copy->transform().setPosition({entry.x, entry.y, 0});
     ArtFolder::ShowPicture(*copy, entry.assetPath);
     ArtFolder::AdjuctSize(*copy);
@@ -325,7 +322,7 @@ void MapBgSelect::ChangeTheme(ImageItem* img) {
         lk::SceneObject* copy = lk::instantiate(*img->sceneObject(), RootFor(SceneNodeType::Theme));
         theme = copy->getComponent<ImageItem>();
         copy->setActive(true);
-        enableCollider(*copy, true);
+        ArtFolder::EnableCollider(*copy, true);
         copy->transform().setPosition({0, 0, 0});
         Bind(*theme, false);
         mSceneNode.emplace_back(theme);
@@ -346,7 +343,7 @@ void MapBgSelect::OnPressDown(ImageItem* item) {
     lk::SceneObject* copy =
         lk::instantiate(*item->sceneObject(), RootFor(SceneNodeType::DecorateUp));
     copy->setActive(true);
-    enableCollider(*copy, true);
+    ArtFolder::EnableCollider(*copy, true);
     copy->transform().setPosition(item->transform()->position());
     ArtFolder::AdjuctSize(*copy);
     ArtFolder::SetCentredSize(*copy, ArtFolder::PictureSize(*copy));

@@ -26,13 +26,6 @@ lk::Vec3 clampedPointer() {
     return p;
 }
 
-// Palette cells lie on the panel, outside the map: only beds on the map take ray tests.
-void enableCollider(lk::SceneObject& o, bool on) {
-    if (auto* collider = o.getComponent<lk::BoxCollider>()) {
-        collider->setEnabled(on);
-    }
-}
-
 } // namespace
 
 void MapTowerEdit::describe(lk::TypeBuilder<MapTowerEdit>& t) {
@@ -68,6 +61,8 @@ void MapTowerEdit::CanHandle(bool can) {
         if (MapTowerNode* bed = h.get()) {
             bed->CanDrag = can;
             bed->CanRaycast(can);
+            // Off the tab, beds leave the ray to the map cells (the road tab snaps to them).
+            ArtFolder::EnableCollider(*bed->sceneObject(), can);
         }
     }
 }
@@ -111,7 +106,7 @@ void MapTowerEdit::ScreenTower() {
     }
     for (const auto& cell : *mTowers) {
         if (cell.get() != nullptr) {
-            enableCollider(*cell->sceneObject(), false);
+            ArtFolder::EnableCollider(*cell->sceneObject(), false);
         }
     }
     // An empty palette shows nothing rather than a cell that does nothing.
@@ -156,7 +151,7 @@ MapTowerNode* MapTowerEdit::MakeBed(const SceneNode& entry) {
     lk::SceneObject* copy = lk::instantiate(*demo->sceneObject(), Root());
     auto* bed = copy->getComponent<MapTowerNode>();
     copy->setActive(Shown());
-    enableCollider(*copy, true);
+    ArtFolder::EnableCollider(*copy, isActiveAndEnabled());
     copy->transform().setPosition({entry.x, entry.y, 0});
     ArtFolder::ShowPicture(*copy, entry.assetPath);
     ArtFolder::AdjuctSize(*copy);
@@ -211,7 +206,7 @@ void MapTowerEdit::PressDown(MapTowerNode* node) {
     }
     lk::SceneObject* copy = lk::instantiate(*node->sceneObject(), Root());
     copy->setActive(true);
-    enableCollider(*copy, true);
+    ArtFolder::EnableCollider(*copy, true);
     copy->transform().setPosition(node->transform()->position());
     ArtFolder::AdjuctSize(*copy);
     ArtFolder::SetCentredSize(*copy, ArtFolder::PictureSize(*copy));
