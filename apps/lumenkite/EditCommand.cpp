@@ -164,8 +164,9 @@ void addEditCommand(CLI::App& app) {
                   "--headless is given)");
     cmd->add_flag("--headless", options->headless, "Run without a window and draw nothing");
     cmd->add_flag("--watch", options->watch,
-                  "Show pictures of the project saved while the editor runs (it looks twice a "
-                  "second; docs/level-editor.md, \"Watching the art\")");
+                  "Show pictures of the project saved while the editor runs, new ones in their "
+                  "palettes (it looks twice a second; docs/level-editor.md, \"Watching the "
+                  "art\")");
     cmd->callback([options] { throw CLI::RuntimeError(edit(*options)); });
 }
 

@@ -72,6 +72,15 @@ lk::Result<std::vector<stdfs::path>> ScreenFiles(const stdfs::path& folder) {
     return files;
 }
 
+bool AnyBelow(const std::vector<std::string>& assetPaths, std::string_view folder) {
+    for (const std::string& path : assetPaths) {
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string AssetPathOf(const stdfs::path& file, const stdfs::path& project) {
     std::string path = AssetUtility::GetPathBaseAssets(file.generic_string()).value_or("");
     if (path.starts_with("Assets/")) {

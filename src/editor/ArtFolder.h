@@ -26,6 +26,9 @@ inline constexpr std::string_view kTowerBed = "Assets/Art/TowerBed/";
 // pictures are left out. An error when `folder` cannot be listed.
 lk::Result<std::vector<std::filesystem::path>> ScreenFiles(const std::filesystem::path& folder);
 
+// Whether one of `assetPaths` (changed files, "Assets/…") lies below `folder`, at any depth.
+bool AnyBelow(const std::vector<std::string>& assetPaths, std::string_view folder);
+
 // The project-relative asset path ("Assets/…", forward slashes) of `file` inside `project`.
 std::string AssetPathOf(const std::filesystem::path& file, const std::filesystem::path& project);
 

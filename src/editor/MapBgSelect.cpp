@@ -176,6 +176,29 @@ void MapBgSelect::BuildPalette(Palette which) {
     temp->sceneObject()->setActive(!files.empty());
 }
 
+void MapBgSelect::AssetsChanged(const std::vector<std::string>& assetPaths) {
+    const std::pair<Palette, std::string_view> palettes[] = {
+        {Palette::Theme, ArtFolder::kTheme},
+        {Palette::Plot, ArtFolder::kPlot},
+        {Palette::Decorate, ArtFolder::kDecorate}};
+    for (const auto& [which, folder] : palettes) {
+        auto& list = which == Palette::Theme  ? mThemeList
+                     : which == Palette::Plot ? mBgList
+                                              : mDecList;
+        if (!list || !ArtFolder::AnyBelow(assetPaths, folder)) {
+            continue;
+        }
+        // The first cell is the palette's template; the others are its copies.
+        for (std::size_t i = 1; i < list->size(); ++i) {
+            if (lk::Image* cell = (*list)[i].get()) {
+                lk::destroy(cell->sceneObject());
+            }
+        }
+        list.reset();
+        BuildPalette(which);
+    }
+}
+
 void MapBgSelect::SetUpCell(Palette which, ImageItem& cell, const std::string& path) {
     lk::Handle<MapBgSelect> self(this);
     auto call = [self](void (MapBgSelect::*action)(ImageItem*)) {

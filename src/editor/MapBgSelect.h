@@ -70,6 +70,9 @@ public:
     void Nudge(float dx, float dy);
     static SceneNode CreatSceneNode(const ImageItem& item);
 
+    // A picture saved below a palette's folder while the editor runs (hot reload): each built
+    // palette it touches lists its folder again.
+    void AssetsChanged(const std::vector<std::string>& assetPaths) override;
     void UpdateData() override;
     bool SaveData() override;
     std::uint32_t Writes() const override { return kLevelSceneNodes; }

@@ -113,6 +113,20 @@ void MapTowerEdit::ScreenTower() {
     demo->sceneObject()->setActive(!files.empty());
 }
 
+void MapTowerEdit::AssetsChanged(const std::vector<std::string>& assetPaths) {
+    if (!mTowers || !ArtFolder::AnyBelow(assetPaths, ArtFolder::kTowerBed)) {
+        return;
+    }
+    // The first cell is the palette's template; the others are its copies.
+    for (std::size_t i = 1; i < mTowers->size(); ++i) {
+        if (MapTowerNode* cell = (*mTowers)[i].get()) {
+            lk::destroy(cell->sceneObject());
+        }
+    }
+    mTowers.reset();
+    ScreenTower();
+}
+
 bool MapTowerEdit::Shown() const {
     const lk::Toggle* show = mIfShowTower.get();
     return show == nullptr || show->isOn();

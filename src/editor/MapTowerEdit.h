@@ -56,6 +56,9 @@ public:
     void SelectNode(MapNodeBase* node);
     void DeleteSelected();
 
+    // A picture saved below the palette's folder while the editor runs (hot reload): the
+    // palette, once built, lists the folder again.
+    void AssetsChanged(const std::vector<std::string>& assetPaths) override;
     void UpdateData() override;
     bool SaveData() override;
     std::uint32_t Writes() const override { return kLevelSceneNodes; }

@@ -2,7 +2,9 @@
 // and a project without art folders), placing beds by press-drag-release with and without the
 // fine grid, select, delete, hide, the lock taken from the path, and undo/redo of each change.
 
+#include "editor/ImageItem.h"
 #include "editor/LevelFile.h"
+#include "editor/MapBgSelect.h"
 #include "editor/MapTowerEdit.h"
 #include "engine/scene/SceneObject.h"
 #include "support/EditorScreen.h"
@@ -78,6 +80,51 @@ TEST(TowerPalette, IsBuiltFromTheArtFolderOnFirstShowing) {
         EXPECT_EQ(palettePaths(towers), c.cells);
         EXPECT_EQ(screen.logs.count(lk::log::Level::Warning), c.warning != nullptr ? 1u : 0u);
     }
+}
+
+// `lumenkite edit --watch` hands the shell the files saved while the editor runs: a picture new
+// in a palette's folder joins that palette (built ones only), other palettes stay as they are.
+TEST(ArtPalettes, APictureSavedWhileTheEditorRunsJoinsItsPalette) {
+    EditorScreen screen{stdfs::path()};
+    for (const char* file : {"TowerBed/a.png", "Decorate/bush.png", "Theme/meadow.png"}) {
+        stdfs::path to = screen.project / "Assets/Art" / file;
+        stdfs::create_directories(to.parent_path());
+        stdfs::copy_file(kPicture, to);
+    }
+    ASSERT_TRUE(screen.Open());
+    openTab(screen, "TowerTab");
+    MapTowerEdit& towers = *screen.Shell().mMapTowerEdit;
+    MapBgSelect& scenery = *screen.Shell().mMapBgSelect;
+    ASSERT_EQ(palettePaths(towers), std::vector<std::string>{"Assets/Art/TowerBed/a.png"});
+
+    stdfs::copy_file(kPicture, screen.project / "Assets/Art/TowerBed/b_lock.png");
+    stdfs::create_directories(screen.project / "Assets/Art/Decorate/Up");
+    stdfs::copy_file(kPicture, screen.project / "Assets/Art/Decorate/Up/cloud.png");
+    screen.Shell().AssetsChanged(
+        {"Assets/Art/Decorate/Up/cloud.png", "Assets/Art/TowerBed/b_lock.png"});
+    screen.Frames(1);
+    EXPECT_EQ(palettePaths(towers), (std::vector<std::string>{"Assets/Art/TowerBed/a.png",
+                                                              "Assets/Art/TowerBed/b_lock.png"}));
+    EXPECT_FALSE(scenery.mDecList) << "a palette not yet shown is built when it is first shown";
+
+    openTab(screen, "SceneryTab");
+    openTab(screen, "DecorateToggle");
+    ASSERT_TRUE(scenery.mDecList);
+    ASSERT_EQ(scenery.mDecList->size(), 2u);
+    const lk::Handle<lk::Image> theme = (*scenery.mThemeList)[0];
+    stdfs::copy_file(kPicture, screen.project / "Assets/Art/Decorate/rock.png");
+    screen.Shell().AssetsChanged({"Assets/Art/Decorate/rock.png"});
+    screen.Frames(1);
+    std::vector<std::string> decorations;
+    for (const auto& cell : *scenery.mDecList) {
+        decorations.push_back(cell->sceneObject()->getComponent<ImageItem>()->mSpritePath);
+    }
+    EXPECT_EQ(decorations, (std::vector<std::string>{"Assets/Art/Decorate/bush.png",
+                                                     "Assets/Art/Decorate/rock.png",
+                                                     "Assets/Art/Decorate/Up/cloud.png"}));
+    EXPECT_EQ((*scenery.mThemeList)[0], theme) << "the theme palette was not touched";
+    EXPECT_EQ((*scenery.mDecList)[0]->sceneObject()->parent()->childCount(), 3u)
+        << "the old copies are gone";
 }
 
 TEST(TowerBeds, APaletteDragPlacesABedSnappedToFifthsOfTheCellUnderIt) {
