@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace lumenkite {
@@ -88,6 +89,47 @@ TEST(EditCommand, WatchTakesInPicturesSavedWhileTheEditorRuns) {
                   watch)
             << log;
     }
+}
+
+// A designer's first level from the demo: `lumenkite edit --level 2`, one road, three beds, one
+// turn, save (through tests/editor/data/first-level.replay); `lumenkite level check` passes it
+// and `lumenkite run --level 2` plays it to the end.
+TEST(EditCommand, ADesignersFirstLevelIsPlayedRightAfterItIsSaved) {
+    TempFolder folder;
+    const fs::path demo = folder.path() / "demo";
+    fs::copy(fs::path(LK_SOURCE_DIR) / "content/demo", demo,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const std::map<std::string, std::string> env = {
+        {"XDG_DATA_HOME", (folder.path() / "data").string()}};
+    const std::string replay =
+        (fs::path(LK_SOURCE_DIR) / "tests/editor/data/first-level.replay").string();
+
+    CommandResult edit = runLumenkite({"edit", demo.string(), "--level", "2", "--input", replay,
+                                       "--frames", "160", "--fixed-dt", "0.0166"},
+                                      env);
+    ASSERT_EQ(edit.status, 0) << edit.err << edit.out;
+    const fs::path file = LevelFile::PathIn(demo, 2);
+    auto saved = LevelFile::Load(demo, 2);
+    ASSERT_TRUE(saved && saved->has_value()) << edit.out << edit.err;
+    const LevelData& level = **saved;
+    ASSERT_EQ(level.mRoad.size(), 1u);
+    EXPECT_EQ(level.mRoad[0].size(), 4u);
+    EXPECT_EQ(level.mSceneNodes.size(), 3u);
+    ASSERT_EQ(level.mMonster.size(), 1u);
+    ASSERT_EQ(level.mMonster[0].mWaveList.size(), 1u);
+    EXPECT_EQ(level.mMonster[0].mWaveList[0].mMonsterNum, 5);
+
+    CommandResult check = runLumenkite({"level", "check", file.string()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out, "");
+
+    CommandResult run = runLumenkite(
+        {"run", demo.string(), "--level", "2", "--frames", "1500", "--fixed-dt", "0.0166"}, env);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("level 2 loaded: 1 roads, 1 turns, 3 tower beds"), std::string::npos) << log;
+    EXPECT_NE(log.find("monster 5 (slime, blood 1) enters at (0, 864)"), std::string::npos) << log;
+    EXPECT_NE(log.find("victory: every turn cleared"), std::string::npos) << log;
 }
 
 TEST(EditCommand, BadArgumentsStopBeforeTheEditorOpens) {

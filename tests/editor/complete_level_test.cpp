@@ -1,10 +1,13 @@
-// A level made in the editor the way a designer makes one, driven by a replay file on a copy of
-// the demo whose levels are taken away: roads, start SP and waves, a delete undone and redone on
-// the way, saved, checked, and played by the demo game.
+// A whole level made in the editor the way a designer makes one, driven by a replay file on a
+// copy of the demo whose levels are taken away (and whose art folders hold the tests' small
+// pictures, so the palettes stay put when the demo's art changes): roads, beds, scenery and
+// waves, undone and redone on the way, saved, checked, and played by the demo game.
 
 #include "core/Tools.h"
 #include "editor/LevelFile.h"
 #include "editor/LevelRules.h"
+#include "editor/MapBgSelect.h"
+#include "editor/MapTowerEdit.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/input/Replay.h"
 #include "engine/scene/SceneObject.h"
@@ -20,7 +23,8 @@ namespace stdfs = std::filesystem;
 using test::EditorScreen;
 
 // The file the replay must leave: roads in the order their start nodes were made, each ending
-// at the one end node with its snapped steps; waves numbered within their turns.
+// at the one end node with its snapped steps; the scenery in placing order before the beds;
+// only the bed whose picture says "lock" locked; waves numbered within their turns.
 LevelData expectedLevel() {
     LevelData level = LevelFile::NewLevel(1);
     level.mStartSp = 250;
@@ -32,12 +36,35 @@ LevelData expectedLevel() {
         {50, {{1, 1, "slime", 1, 1, 0, 0.5f, 10}}},
         {100, {{1, 2, "bat", 1, 1, 0, 0.5f, 10}}},
     };
+    using T = SceneNodeType;
+    level.mSceneNodes = {
+        {"Assets/Art/Theme/dusk.png", T::Theme, 0, 0, 120, 194, false},
+        {"Assets/Art/Plot/grass.png", T::Plot, -396, -480, 66, 96, false},
+        // Released at a pixel, nudged right twice (y is where that pixel lies in float).
+        {"Assets/Art/Decorate/bush.png", T::DecorateDown, -498, 679.99994f, 40, 30, false},
+        {"Assets/Art/Decorate/Up/cloud.png", T::DecorateUp, 400, -700, 60, 30, false},
+        {"Assets/Art/TowerBed/bed.png", T::TowerBed, -264, 288, 48, 32, false},
+        // Dropped at (304, 288): one fine-grid step (a fifth of the cell picture's 128) from
+        // the centre of its cell.
+        {"Assets/Art/TowerBed/bed.png", T::TowerBed, 289.59998f, 288, 48, 32, false},
+        {"Assets/Art/TowerBed/bed_lock.png", T::TowerBed, 0, -288, 48, 32, true},
+    };
     return level;
+}
+
+// A copy of the demo with no level files and the tests' pictures in its art folders.
+void emptyTheDemoCopy(const stdfs::path& project) {
+    stdfs::remove_all(project / "Assets/AssetBundle/LevelData");
+    for (const char* folder : {"Theme", "Plot", "Decorate", "TowerBed"}) {
+        stdfs::remove_all(project / "Assets/Art" / folder);
+        stdfs::copy(stdfs::path(LK_TEST_DATA_DIR) / "art" / folder, project / "Assets/Art" / folder,
+                    stdfs::copy_options::recursive);
+    }
 }
 
 TEST(CompleteLevel, BuiltFromNothingUndoneRedoneSavedCheckedAndPlayed) {
     EditorScreen screen;
-    stdfs::remove_all(screen.project / "Assets/AssetBundle/LevelData");
+    emptyTheDemoCopy(screen.project);
     auto text = lk::fs::readFile(stdfs::path(LK_TEST_DATA_DIR) / "complete-level.replay");
     ASSERT_TRUE(text) << text.error();
     auto events = lk::parseReplay(*text, "complete-level.replay");
@@ -54,17 +81,36 @@ TEST(CompleteLevel, BuiltFromNothingUndoneRedoneSavedCheckedAndPlayed) {
         screen.Frames(n - frame);
         frame = n;
     };
+    // Tabs are clicked by their objects (in gaps of the replay), wherever the tab row puts them.
+    auto openTab = [&](const char* name) {
+        lk::SceneObject* tab = lk::SceneObject::find(name);
+        ASSERT_NE(tab, nullptr) << name;
+        screen.Click(*tab->uiRect());
+        frame += 3;
+    };
     runTo(39);
     EXPECT_EQ(shell.mMapRoadEdit->Roads()[0].size(), 3u) << "B deleted";
     runTo(43);
     EXPECT_EQ(shell.mMapRoadEdit->Roads()[0].size(), 4u) << "Ctrl+Z: B back";
     runTo(47);
     EXPECT_EQ(shell.mMapRoadEdit->Roads()[0].size(), 3u) << "Ctrl+Y: B deleted again";
+    runTo(58);
+    openTab("TowerTab");
+    runTo(87);
+    EXPECT_EQ(shell.mMapTowerEdit->Beds().size(), 2u) << "the locked bed deleted";
+    runTo(92);
+    ASSERT_EQ(shell.mMapTowerEdit->Beds().size(), 3u) << "Ctrl+Z: it is back";
+    EXPECT_TRUE(shell.mMapTowerEdit->Beds()[2].isLock);
+    runTo(93);
+    openTab("SceneryTab");
+    runTo(137);
+    ASSERT_EQ(shell.mMapBgSelect->Items().size(), 4u);
+    EXPECT_FLOAT_EQ(shell.mMapBgSelect->Items()[2].x, -498) << "nudged right twice";
+    EXPECT_FLOAT_EQ(shell.mMapBgSelect->Items()[2].y, 680.99994f) << "and up once";
+    runTo(142);
+    EXPECT_FLOAT_EQ(shell.mMapBgSelect->Items()[2].y, 679.99994f) << "Ctrl+Z: the Up undone";
     runTo(143);
-    lk::SceneObject* waveTab = lk::SceneObject::find("WaveTab");
-    ASSERT_NE(waveTab, nullptr);
-    screen.Click(*waveTab->uiRect());
-    frame += 3;
+    openTab("WaveTab");
     runTo(190);
     ASSERT_TRUE(replay->finished());
 
@@ -85,11 +131,13 @@ TEST(CompleteLevel, BuiltFromNothingUndoneRedoneSavedCheckedAndPlayed) {
     }
     EXPECT_EQ(DescribeProblems(problems), "");
 
-    // The demo game plays it to the end: both roads walked.
+    // The demo game plays it to the end: both roads walked, the beds where they were put.
     replay.reset();
     const auto game = test::PlayLevel(screen, 1, 620);
     for (const char* line : {
-             "level 1 loaded: 2 roads, 2 turns, 0 tower beds, start SP 250",
+             "level 1 loaded: 2 roads, 2 turns, 3 tower beds, start SP 250",
+             "tower bed 2 at (289.6, 288)",
+             "tower bed 3 at (0, -288) locked",
              "monster 1 (slime, blood 1) enters at (-100, 0)",
              "monster 1 moved to node 2 (-396, 672)",
              "wave 1: 1 monsters on road 2",
