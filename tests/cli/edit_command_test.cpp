@@ -4,6 +4,7 @@
 
 #include "common/TempFolder.h"
 #include "editor/LevelFile.h"
+#include "support/DemoCopy.h"
 #include "support/RunCommand.h"
 
 #include <atomic>
@@ -96,11 +97,7 @@ TEST(EditCommand, WatchTakesInPicturesSavedWhileTheEditorRuns) {
 // and `lumenkite run --level 2` plays it to the end.
 TEST(EditCommand, ADesignersFirstLevelIsPlayedRightAfterItIsSaved) {
     TempFolder folder;
-    const fs::path demo = folder.path() / "demo";
-    fs::copy(fs::path(LK_SOURCE_DIR) / "content/demo", demo,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    const std::map<std::string, std::string> env = {
-        {"XDG_DATA_HOME", (folder.path() / "data").string()}};
+    const auto [demo, env] = lk::test::copyDemo(folder.path());
     const std::string replay =
         (fs::path(LK_SOURCE_DIR) / "tests/editor/data/first-level.replay").string();
 

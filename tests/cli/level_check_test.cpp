@@ -3,6 +3,7 @@
 // which lists what the level rules find but packs all the same.
 
 #include "common/TempFolder.h"
+#include "support/DemoCopy.h"
 #include "support/RunCommand.h"
 
 #include <algorithm>
@@ -75,11 +76,7 @@ TEST(LevelCheckCommand, ExitStatusAndOutputAPipelineReads) {
 
 TEST(LevelCheckCommand, PackListsTheLevelsProblemsAndPacksAllTheSame) {
     TempFolder folder;
-    const fs::path demo = folder.path() / "demo";
-    fs::copy(fs::path(LK_SOURCE_DIR) / "content/demo", demo,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    const std::map<std::string, std::string> env = {
-        {"XDG_DATA_HOME", (folder.path() / "data").string()}};
+    const auto [demo, env] = lk::test::copyDemo(folder.path());
     fs::copy_file(kChecks / "turns.json", demo / "Assets/AssetBundle/LevelData/200/1.json",
                   fs::copy_options::overwrite_existing);
 
