@@ -123,7 +123,7 @@ void TaskScheduler::drive(Record& record) {
     running_ = &record;
     record.driving = true;
     while (!record.finished) {
-        Task::Handle h = record.stack.back();
+        Task::Handle h = record.innermost();
         TaskPromise& promise = h.promise();
         clearWait(promise.wait);
         promise.pendingChild = {};
@@ -182,7 +182,7 @@ void TaskScheduler::resumeReady() {
         if (r.finished || r.stack.empty()) {
             continue;
         }
-        if (isReady(r.stack.back().promise().wait)) {
+        if (isReady(r.innermost().promise().wait)) {
             drive(r);
         }
     }

@@ -39,6 +39,8 @@ private:
         std::vector<Task::Handle> stack; // root first, innermost running child last
         bool finished = false;
         bool driving = false; // being resumed now: released only once that returns
+        // The running child, or the root (most tasks have no child: no look into the stack).
+        Task::Handle innermost() const { return stack.size() == 1 ? root : stack.back(); }
     };
 
     bool isReady(const TaskWait& wait) const;

@@ -137,6 +137,7 @@ Step resumeOnce(const ScriptThread& script, const std::shared_ptr<bool>& failed)
 // operands in loops.
 lk::Task runCoroutine(std::shared_ptr<ScriptThread> script) {
     auto failed = std::make_shared<bool>(false);
+    lk::WaitAwaiter frame = lk::nextFrame(); // the same wait every frame: made once
     for (;;) {
         Step step = resumeOnce(*script, failed);
         if (step.kind == Step::Kind::Done) {
@@ -144,7 +145,6 @@ lk::Task runCoroutine(std::shared_ptr<ScriptThread> script) {
         }
         if (step.kind == Step::Kind::Frames) {
             for (double n = 0; n < step.amount; ++n) {
-                lk::WaitAwaiter frame = lk::nextFrame();
                 co_await frame;
             }
         } else if (step.kind == Step::Kind::Seconds) {
