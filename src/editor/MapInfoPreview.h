@@ -2,10 +2,10 @@
 // The summary panel: the open level's number, tower beds, roads and their length, turns and the
 // money each turn brings, recomputed each time the panel is shown.
 //
-// Roads come from the road editor and turns from the wave tab, as they stand (unsaved edits
-// included). When a wave field holds no whole number, the turn figures keep what they showed
-// (the log names the field). Tower beds come from the level record as read until the tower-bed
-// editor is on the screen.
+// Tower beds come from the tower-bed tab, roads from the road editor and turns from the wave
+// tab, as they stand (unsaved edits included); a screen without one of these tabs counts the
+// record as read. When a wave field holds no whole number, the turn figures keep what they
+// showed (the log names the field).
 
 #include "editor/LevelData.h"
 #include "editor/MapSubEditor.h"
