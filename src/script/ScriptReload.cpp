@@ -19,11 +19,49 @@ bool isScript(const std::string& path) {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".lua") == 0;
 }
 
+// Reloads run outside any protected call, so every table read here is raw: a script may give
+// _G, package or package.loaded a metatable whose __index raises (a "strict globals" module), and
+// a Lua error here would end the host.
+
+// `t[key]` of the table at `index`, raw, pushed.
+void rawField(lua_State* L, int index, const char* key) {
+    index = lua_absindex(L, index);
+    lua_pushstring(L, key);
+    lua_rawget(L, index);
+}
+
+// Pushes package.loaded and returns true; pushes nothing and returns false when a script has
+// replaced package or package.loaded with something that is no table.
+bool pushLoadedTable(lua_State* L) {
+    lua_pushglobaltable(L);
+    rawField(L, -1, "package");
+    if (lua_type(L, -1) != LUA_TTABLE) {
+        lua_pop(L, 2);
+        return false;
+    }
+    rawField(L, -1, "loaded");
+    if (lua_type(L, -1) != LUA_TTABLE) {
+        lua_pop(L, 3);
+        return false;
+    }
+    lua_replace(L, -3); // globals, package, loaded -> loaded, package
+    lua_pop(L, 1);
+    return true;
+}
+
+// A global, raw, pushed.
+void pushGlobal(lua_State* L, const char* name) {
+    lua_pushglobaltable(L);
+    rawField(L, -1, name);
+    lua_remove(L, -2);
+}
+
 // The loaded modules that one of the changed scripts is the source of.
 std::vector<std::string> changedModules(lua_State* L, const std::vector<std::string>& changed) {
     std::vector<std::string> modules;
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
+    if (!pushLoadedTable(L)) {
+        return modules;
+    }
     lua_pushnil(L);
     while (lua_next(L, -2) != 0) {
         lua_pop(L, 1); // the value
@@ -38,7 +76,7 @@ std::vector<std::string> changedModules(lua_State* L, const std::vector<std::str
             modules.push_back(name);
         }
     }
-    lua_pop(L, 2);
+    lua_pop(L, 1);
     std::sort(modules.begin(), modules.end());
     // The entry script requires the others: it goes last, so it finds them reloaded.
     std::stable_partition(modules.begin(), modules.end(), [](const std::string& m) {
@@ -49,19 +87,23 @@ std::vector<std::string> changedModules(lua_State* L, const std::vector<std::str
 
 // package.loaded[name] = the value on top of the stack (popped).
 void setLoaded(lua_State* L, const std::string& name) {
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
-    lua_rotate(L, -3, -1); // value, package, loaded -> package, loaded, value
-    lua_setfield(L, -2, name.c_str());
-    lua_pop(L, 2);
+    if (!pushLoadedTable(L)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushstring(L, name.c_str());
+    lua_rotate(L, -3, -1); // value, loaded, name -> loaded, name, value
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
 }
 
 void pushLoaded(lua_State* L, const std::string& name) {
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "loaded");
-    lua_getfield(L, -1, name.c_str());
-    lua_rotate(L, -3, 1);
-    lua_pop(L, 2);
+    if (!pushLoadedTable(L)) {
+        lua_pushnil(L);
+        return;
+    }
+    rawField(L, -1, name.c_str());
+    lua_remove(L, -2);
 }
 
 bool requireAgain(lua_State* L, const std::string& name) {
@@ -69,7 +111,7 @@ bool requireAgain(lua_State* L, const std::string& name) {
     int old = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pushnil(L);
     setLoaded(L, name);
-    lua_getglobal(L, "require");
+    pushGlobal(L, "require");
     lua_pushstring(L, name.c_str());
     bool ok = lua::protectedCall(L, 1, 0, ("Hot reload of " + name + " failed").c_str());
     if (!ok) {
@@ -101,7 +143,7 @@ ScriptReloadResult reloadScripts(LuaMgr& host, const std::vector<std::string>& c
     for (const std::string& name : result.reloaded) {
         lk::log::info("Hot reload: {} reloaded", name);
     }
-    lua_getglobal(L, "OnReload");
+    pushGlobal(L, "OnReload");
     if (lua_isfunction(L, -1) && result.failed.empty()) {
         lua_createtable(L, static_cast<int>(changedPaths.size()), 0);
         for (std::size_t i = 0; i < changedPaths.size(); ++i) {

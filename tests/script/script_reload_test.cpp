@@ -87,5 +87,23 @@ TEST_F(ScriptReloadTest, AFailingReloadKeepsTheOldCodeAndShowsTheError) {
     EXPECT_FALSE(lk::ErrorOverlay::get().visible());
 }
 
+// A "strict globals" script: _G raises on names it lacks, and the script defines no OnReload.
+// The reload (which runs outside any protected call) reads globals raw and still works.
+TEST_F(ScriptReloadTest, StrictGlobalsDoNotStopAReload) {
+    script(kCalc, "local M = {}\nfunction M.Value() return 1 end\nreturn M\n");
+    LuaMgr& lua = host(R"(
+        result = 0
+        function Update() result = require('Assets/LuaScripts/Calc.lua').Value() end
+        local strict = { __index = function(_, k) error('strict: no ' .. tostring(k), 2) end }
+        setmetatable(_G, strict)
+    )");
+    ASSERT_EQ(frame(lua), "1") << logs.dump();
+    script(kCalc, "local M = {}\nfunction M.Value() return 2 end\nreturn M\n");
+    ScriptReloadResult r = reloadScripts(lua, {kCalc});
+    EXPECT_EQ(r.reloaded, std::vector<std::string>{kCalc});
+    EXPECT_TRUE(r.failed.empty()) << logs.dump();
+    EXPECT_EQ(frame(lua), "2") << logs.dump();
+}
+
 } // namespace
 } // namespace lumenkite::test
