@@ -136,14 +136,12 @@ void MapBgSelect::BuildPalette(Palette which) {
     if (shell == nullptr) {
         return;
     }
-    auto& list = which == Palette::Theme ? mThemeList : which == Palette::Plot ? mBgList : mDecList;
+    auto& list = CellsOf(which);
     lk::Image* temp = (which == Palette::Theme  ? mThemeTemp
                        : which == Palette::Plot ? mBgTemp
                                                 : mDecTemp)
                           .get();
-    std::string_view folder = which == Palette::Theme  ? ArtFolder::kTheme
-                              : which == Palette::Plot ? ArtFolder::kPlot
-                                                       : ArtFolder::kDecorate;
+    const std::string_view folder = FolderOf(which);
     const lk::GridLayout* grid = (which == Palette::Theme  ? mThemeGridGroup
                                   : which == Palette::Plot ? mBgGridGroup
                                                            : mDecGridGroup)
@@ -176,16 +174,20 @@ void MapBgSelect::BuildPalette(Palette which) {
     temp->sceneObject()->setActive(!files.empty());
 }
 
+std::optional<std::vector<lk::Handle<lk::Image>>>& MapBgSelect::CellsOf(Palette which) {
+    return which == Palette::Theme ? mThemeList : which == Palette::Plot ? mBgList : mDecList;
+}
+
+std::string_view MapBgSelect::FolderOf(Palette which) {
+    return which == Palette::Theme  ? ArtFolder::kTheme
+           : which == Palette::Plot ? ArtFolder::kPlot
+                                    : ArtFolder::kDecorate;
+}
+
 void MapBgSelect::AssetsChanged(const std::vector<std::string>& assetPaths) {
-    const std::pair<Palette, std::string_view> palettes[] = {
-        {Palette::Theme, ArtFolder::kTheme},
-        {Palette::Plot, ArtFolder::kPlot},
-        {Palette::Decorate, ArtFolder::kDecorate}};
-    for (const auto& [which, folder] : palettes) {
-        auto& list = which == Palette::Theme  ? mThemeList
-                     : which == Palette::Plot ? mBgList
-                                              : mDecList;
-        if (!list || !ArtFolder::AnyBelow(assetPaths, folder)) {
+    for (Palette which : {Palette::Theme, Palette::Plot, Palette::Decorate}) {
+        auto& list = CellsOf(which);
+        if (!list || !ArtFolder::AnyBelow(assetPaths, FolderOf(which))) {
             continue;
         }
         // The first cell is the palette's template; the others are its copies.

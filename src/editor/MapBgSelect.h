@@ -95,6 +95,9 @@ public:
 private:
     enum class Palette { Theme, Plot, Decorate };
     void BuildPalette(Palette which);
+    // The cells of a palette, and the art folder it lists.
+    std::optional<std::vector<lk::Handle<lk::Image>>>& CellsOf(Palette which);
+    static std::string_view FolderOf(Palette which);
     void SetUpCell(Palette which, ImageItem& cell, const std::string& path);
     // A placed item from its palette's template at `entry`'s place, size and picture.
     ImageItem* MakeItem(const SceneNode& entry, bool selectable);

@@ -9,7 +9,6 @@
 #include "editor/MapBgSelect.h"
 #include "editor/MapTowerEdit.h"
 #include "engine/filesystem/FileIO.h"
-#include "engine/input/Replay.h"
 #include "engine/scene/SceneObject.h"
 #include "support/DemoGame.h"
 #include "support/EditorScreen.h"
@@ -65,11 +64,8 @@ void emptyTheDemoCopy(const stdfs::path& project) {
 TEST(CompleteLevel, BuiltFromNothingUndoneRedoneSavedCheckedAndPlayed) {
     EditorScreen screen;
     emptyTheDemoCopy(screen.project);
-    auto text = lk::fs::readFile(stdfs::path(LK_TEST_DATA_DIR) / "complete-level.replay");
-    ASSERT_TRUE(text) << text.error();
-    auto events = lk::parseReplay(*text, "complete-level.replay");
-    ASSERT_TRUE(events) << events.error();
-    auto replay = std::make_unique<lk::ReplayPlayer>(*screen.player, std::move(*events));
+    auto replay = screen.Replay("complete-level.replay");
+    ASSERT_TRUE(replay);
     ASSERT_TRUE(screen.Open());
     ASSERT_FALSE(stdfs::exists(screen.LevelPath(1)));
     MapDataEdit& shell = screen.Shell();

@@ -4,8 +4,6 @@
 
 #include "core/Tools.h"
 #include "editor/LevelFile.h"
-#include "engine/filesystem/FileIO.h"
-#include "engine/input/Replay.h"
 #include "support/DemoGame.h"
 #include "support/EditorScreen.h"
 
@@ -34,11 +32,8 @@ void expectRoad(const std::vector<RoadNode>& road, const std::vector<Expected>& 
 
 TEST(EditorReplay, TwoRoadsSavedUndoneRedoneAndPlayed) {
     EditorScreen screen;
-    auto text = lk::fs::readFile(std::filesystem::path(LK_TEST_DATA_DIR) / "two-roads.replay");
-    ASSERT_TRUE(text) << text.error();
-    auto events = lk::parseReplay(*text, "two-roads.replay");
-    ASSERT_TRUE(events) << events.error();
-    auto replay = std::make_unique<lk::ReplayPlayer>(*screen.player, std::move(*events));
+    auto replay = screen.Replay("two-roads.replay");
+    ASSERT_TRUE(replay);
     ASSERT_TRUE(screen.Open());
     screen.Frames(45);
     ASSERT_TRUE(replay->finished());

@@ -6,8 +6,6 @@
 #include "editor/LevelFile.h"
 #include "editor/MapBgSelect.h"
 #include "editor/MapTowerEdit.h"
-#include "engine/filesystem/FileIO.h"
-#include "engine/input/Replay.h"
 #include "engine/scene/SceneObject.h"
 #include "support/EditorScreen.h"
 
@@ -238,15 +236,11 @@ TEST(ScenerySave, WritesTheSceneryInOrderBeforeTheBedsAndLocksOnlyBedsNamedLock)
 TEST(BedsAndSceneryReplay, LaysOutAndSavesEveryKindOfItem) {
     EditorScreen screen{stdfs::path()};
     screen.UseArt();
-    auto text =
-        lk::fs::readFile(std::filesystem::path(LK_TEST_DATA_DIR) / "beds-and-scenery.replay");
-    ASSERT_TRUE(text) << text.error();
-    auto events = lk::parseReplay(*text, "beds-and-scenery.replay");
-    ASSERT_TRUE(events) << events.error();
-    lk::ReplayPlayer replay(*screen.player, std::move(*events));
+    auto replay = screen.Replay("beds-and-scenery.replay");
+    ASSERT_TRUE(replay);
     ASSERT_TRUE(screen.Open());
     screen.Frames(75);
-    ASSERT_TRUE(replay.finished());
+    ASSERT_TRUE(replay->finished());
 
     auto saved = LevelFile::Load(screen.project, 1);
     ASSERT_TRUE(saved && saved->has_value()) << screen.logs.dump();

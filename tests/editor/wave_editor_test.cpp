@@ -7,7 +7,6 @@
 #include "editor/MapLevelSelect.h"
 #include "editor/MapMonsterEdit.h"
 #include "engine/filesystem/FileIO.h"
-#include "engine/input/Replay.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/widgets/Shortcuts.h"
 #include "support/EditorScreen.h"
@@ -88,14 +87,11 @@ protected:
 
 TEST(WaveEditorReplay, TurnsAndWavesLaidOutTypedAndSaved) {
     EditorScreen screen{stdfs::path()};
-    auto text = lk::fs::readFile(stdfs::path(LK_TEST_DATA_DIR) / "waves.replay");
-    ASSERT_TRUE(text) << text.error();
-    auto events = lk::parseReplay(*text, "waves.replay");
-    ASSERT_TRUE(events) << events.error();
-    lk::ReplayPlayer replay(*screen.player, std::move(*events));
+    auto replay = screen.Replay("waves.replay");
+    ASSERT_TRUE(replay);
     ASSERT_TRUE(screen.Open());
     screen.Frames(75);
-    ASSERT_TRUE(replay.finished());
+    ASSERT_TRUE(replay->finished());
 
     auto saved = LevelFile::Load(screen.project, 1);
     ASSERT_TRUE(saved && saved->has_value()) << screen.logs.dump();

@@ -2,11 +2,14 @@
 
 #include "core/SystemClasses.h"
 #include "editor/LevelFile.h"
+#include "engine/filesystem/FileIO.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/UIRect.h"
 #include "engine/serialize/EngineClasses.h"
 #include "engine/serialize/FileSceneSource.h"
+
+#include <gtest/gtest.h>
 
 namespace lumenkite::test {
 
@@ -55,6 +58,20 @@ EditorScreen::~EditorScreen() {
 
 stdfs::path EditorScreen::FixtureArt() {
     return stdfs::path(LK_TEST_DATA_DIR) / "art";
+}
+
+std::unique_ptr<lk::ReplayPlayer> EditorScreen::Replay(const std::string& name) {
+    auto text = lk::fs::readFile(stdfs::path(LK_TEST_DATA_DIR) / name);
+    if (!text) {
+        ADD_FAILURE() << text.error();
+        return nullptr;
+    }
+    auto events = lk::parseReplay(*text, name);
+    if (!events) {
+        ADD_FAILURE() << events.error();
+        return nullptr;
+    }
+    return std::make_unique<lk::ReplayPlayer>(*player, std::move(*events));
 }
 
 void EditorScreen::UseArt(const stdfs::path& art) {

@@ -7,6 +7,7 @@
 #include "editor/MapRoadEdit.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/input/Replay.h"
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/prefs/Preferences.h"
@@ -35,6 +36,9 @@ public:
     static std::filesystem::path FixtureArt();
     // Replaces the copy's Assets/Art with a copy of `art`; before Open().
     void UseArt(const std::filesystem::path& art = FixtureArt());
+    // The replay file `name` of the tests' data folder feeding this screen's player; null (the
+    // test failed, saying why) when it cannot be read or parsed.
+    std::unique_ptr<lk::ReplayPlayer> Replay(const std::string& name);
 
     // Loads the editor scene and runs its first frames; false when the scene did not load.
     bool Open(int startLevel = 0);
