@@ -19,6 +19,10 @@ constexpr int kMaxInFlight = 8;
 // What O_DIRECT asks of buffers, offsets and sizes on the usual file systems.
 constexpr std::size_t kBlock = 4096;
 
+// Buffers kept for the next download: what one download has in use at most (the chunks in
+// flight and the one being filled).
+constexpr std::size_t kKeptBuffers = kMaxInFlight + 1;
+
 bool setDirect(int fd, bool direct) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0) {
@@ -64,15 +68,44 @@ void DownloadPipeline::setFile(int fd, std::uint64_t offset) {
     offset_ = offset;
 }
 
+struct DownloadPipeline::Kept {
+    std::mutex mutex;
+    std::vector<Bytes> buffers;
+};
+
+DownloadPipeline::Kept& DownloadPipeline::kept() {
+    // Never destroyed: a download that the web thread cancels while the process exits still
+    // gives its buffers back.
+    static Kept& pool = *new Kept;
+    return pool;
+}
+
+DownloadPipeline::Bytes DownloadPipeline::takeKept() {
+    Kept& pool = kept();
+    std::lock_guard lock(pool.mutex);
+    if (pool.buffers.empty()) {
+        return nullptr;
+    }
+    Bytes buffer = std::move(pool.buffers.back());
+    pool.buffers.pop_back();
+    return buffer;
+}
+
+void DownloadPipeline::keep(Bytes buffer) {
+    Kept& pool = kept();
+    std::lock_guard lock(pool.mutex);
+    if (buffer && pool.buffers.size() < kKeptBuffers) {
+        pool.buffers.push_back(std::move(buffer));
+    }
+}
+
 DownloadPipeline::Bytes DownloadPipeline::takeBuffer() {
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return inFlight_ < kMaxInFlight; });
-        if (!spare_.empty()) {
-            Bytes buffer = std::move(spare_.back());
-            spare_.pop_back();
-            return buffer;
-        }
+    }
+    if (Bytes buffer = takeKept()) {
+        return buffer;
     }
     Bytes buffer(static_cast<char*>(std::aligned_alloc(kBlock, kChunkBytes)));
     if (!buffer) {
@@ -111,8 +144,7 @@ void DownloadPipeline::gather(std::string_view bytes, bool write) {
 
 void DownloadPipeline::dropGathered() {
     if (gathering_) {
-        std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(gathering_->bytes));
+        keep(std::move(gathering_->bytes));
         gathering_.reset();
     }
 }
@@ -133,7 +165,7 @@ void DownloadPipeline::submitGathered() {
     {
         std::lock_guard lock(mutex_);
         if (chunk->size == 0) {
-            spare_.push_back(std::move(chunk->bytes));
+            keep(std::move(chunk->bytes));
             return;
         }
         startThreads();
@@ -152,9 +184,7 @@ void DownloadPipeline::release(const std::shared_ptr<Chunk>& chunk) {
         return;
     }
     --inFlight_;
-    if (spare_.size() < static_cast<std::size_t>(kMaxInFlight)) {
-        spare_.push_back(std::move(chunk->bytes));
-    }
+    keep(std::move(chunk->bytes));
 }
 
 void DownloadPipeline::drain() {

@@ -9,6 +9,10 @@
 // later write-back, so the flush before the file is used has little left to do. The last,
 // partial chunk and files resumed at an odd offset go through the page cache as usual.
 //
+// Chunk buffers are shared by the pipelines of the process and kept between downloads: a new
+// download reuses the memory of the last one instead of mapping fresh memory and faulting it in
+// page by page, and the end of a download does not wait for its buffers to be unmapped.
+//
 // Internal to src/engine/web.
 
 #include "engine/text/Md5.h"
@@ -63,6 +67,11 @@ private:
     void gather(std::string_view bytes, bool write);
     void submitGathered();
     Bytes takeBuffer(); // under no lock; waits while too many chunks are in flight
+    // The process's kept buffers: take one (null when none is kept), give one back.
+    struct Kept;
+    static Kept& kept();
+    static Bytes takeKept();
+    static void keep(Bytes buffer);
     void startThreads();
     void writeLoop();
     void hashLoop();
@@ -79,9 +88,8 @@ private:
     std::condition_variable changed_;
     std::deque<std::shared_ptr<Chunk>> toWrite_;
     std::deque<std::shared_ptr<Chunk>> toHash_;
-    std::vector<Bytes> spare_; // buffers to reuse
-    int inFlight_ = 0;         // chunks submitted and not yet released
-    int busy_ = 0;             // threads working on a chunk they took
+    int inFlight_ = 0; // chunks submitted and not yet released
+    int busy_ = 0;     // threads working on a chunk they took
     bool stopping_ = false;
     int fd_ = -1;
     std::uint64_t offset_ = 0;
