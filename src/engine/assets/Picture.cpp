@@ -1,11 +1,11 @@
 #include "engine/assets/Picture.h"
 
+#include "engine/assets/SdlImageLibrary.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
 #include <fmt/format.h>
 #include <memory>
-#include <mutex>
 
 namespace lk {
 
@@ -59,11 +59,6 @@ Result<PictureSize> jpegSize(std::string_view bytes) {
     return makeError("not a valid JPEG file (no frame header)");
 }
 
-void initDecoders() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -101,12 +96,15 @@ Result<Picture> decodePicture(std::string_view bytes) {
         return makeError(fmt::format("the picture is {}x{}; sides from 1 to {} are supported",
                                      size->width, size->height, kMaxPictureSide));
     }
-    initDecoders();
+    const Result<SdlImageApi>& image = sdlImageLibrary();
+    if (!image) {
+        return makeError("cannot decode the picture: " + image.error());
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         return makeError(fmt::format("cannot read the picture: {}", SDL_GetError()));
     }
-    SurfacePtr decoded(IMG_Load_RW(rw, 1));
+    SurfacePtr decoded(image->Load_RW(rw, 1));
     if (!decoded) {
         return makeError(fmt::format("cannot decode the picture: {}", IMG_GetError()));
     }
@@ -142,7 +140,10 @@ Result<void> savePicturePng(const Picture& picture, const std::filesystem::path&
                                    static_cast<std::size_t>(picture.height) * 4) {
         return makeError("the picture's pixels do not match its size");
     }
-    initDecoders();
+    const Result<SdlImageApi>& image = sdlImageLibrary();
+    if (!image) {
+        return makeError("could not write " + file.string() + ": " + image.error());
+    }
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
         picture.width * 4, SDL_PIXELFORMAT_RGBA32));
@@ -152,7 +153,7 @@ Result<void> savePicturePng(const Picture& picture, const std::filesystem::path&
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     std::error_code ec;
-    if (IMG_SavePNG(surface.get(), temporary.string().c_str()) != 0) {
+    if (image->SavePNG(surface.get(), temporary.string().c_str()) != 0) {
         std::string reason = IMG_GetError();
         std::filesystem::remove(temporary, ec);
         return makeError("could not write " + file.string() + ": " + reason);

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
+#include "engine/web/CurlLibrary.h"
 #include "engine/web/WebThread.h"
 #include "engine/web/WebTransfer.h"
 #include "engine/web/WebUrl.h"
@@ -147,6 +148,8 @@ void WebRequest::send(Player& player) {
     if (auto checked = web::checkUrl(url_); !checked) {
         // Finished before it began; the frame loop completes it on the next frame as usual.
         transfer_->finishWith(WebResult::ConnectionError, "request not sent: " + checked.error());
+    } else if (const auto& library = web::curlLibrary(); !library) {
+        transfer_->finishWith(WebResult::ConnectionError, "request not sent: " + library.error());
     } else {
         web::WebThread::shared().start(transfer_);
     }
@@ -154,7 +157,8 @@ void WebRequest::send(Player& player) {
 }
 
 void WebRequest::abort() {
-    if (transfer_ != nullptr && !isDone()) {
+    // A transfer that finished before it reached the web thread has nothing to abort.
+    if (transfer_ != nullptr && !isDone() && !transfer_->isFinished()) {
         transfer_->requestAbort();
         web::WebThread::shared().wake();
     }

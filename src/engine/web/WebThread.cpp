@@ -1,18 +1,22 @@
 #include "engine/web/WebThread.h"
 
+#include "engine/web/CurlLibrary.h"
+
 #include <algorithm>
-#include <curl/curl.h>
 #include <stdexcept>
 
 namespace lk::web {
 
 WebThread::WebThread() {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (const Result<CurlApi>& library = curlLibrary(); !library) {
+        throw std::runtime_error(library.error());
+    }
+    if (curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         throw std::runtime_error("libcurl could not be initialised");
     }
-    multi_ = curl_multi_init();
+    multi_ = curl().multi_init();
     if (multi_ == nullptr) {
-        curl_global_cleanup();
+        curl().global_cleanup();
         throw std::runtime_error("libcurl could not make a multi handle");
     }
     thread_ = std::thread([this] { run(); });
@@ -25,8 +29,8 @@ WebThread::~WebThread() {
     }
     wake();
     thread_.join();
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    curl().multi_cleanup(multi_);
+    curl().global_cleanup();
 }
 
 WebThread& WebThread::shared() {
@@ -43,7 +47,7 @@ void WebThread::start(std::shared_ptr<WebTransfer> transfer) {
 }
 
 void WebThread::wake() {
-    curl_multi_wakeup(multi_);
+    curl().multi_wakeup(multi_);
 }
 
 void WebThread::takeNew() {
@@ -61,7 +65,7 @@ void WebThread::takeNew() {
         if (easy == nullptr) {
             continue; // finished with the reason
         }
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        if (curl().multi_add_handle(multi_, easy) != CURLM_OK) {
             t->finishWith(WebResult::ConnectionError, "libcurl could not start the request");
             continue;
         }
@@ -74,7 +78,7 @@ void WebThread::dropAborted() {
         if (!t->abortRequested()) {
             return false;
         }
-        curl_multi_remove_handle(multi_, t->handle());
+        curl().multi_remove_handle(multi_, t->handle());
         t->finishWith(WebResult::Cancelled, "the request was aborted");
         return true;
     });
@@ -82,7 +86,7 @@ void WebThread::dropAborted() {
 
 void WebThread::collectFinished() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl().multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) {
             continue;
         }
@@ -90,7 +94,7 @@ void WebThread::collectFinished() {
         const CURLcode code = msg->data.result; // msg is invalid after the handle is removed
         auto it = std::find_if(active_.begin(), active_.end(),
                                [easy](const auto& t) { return t->handle() == easy; });
-        curl_multi_remove_handle(multi_, easy);
+        curl().multi_remove_handle(multi_, easy);
         if (it != active_.end()) {
             std::shared_ptr<WebTransfer> t = std::move(*it);
             active_.erase(it);
@@ -110,13 +114,13 @@ void WebThread::run() {
         takeNew();
         dropAborted();
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl().multi_perform(multi_, &running);
         collectFinished();
         // Sleeps until a socket is ready, libcurl's next timer is due, or wake() is called.
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : active_) {
-        curl_multi_remove_handle(multi_, t->handle());
+        curl().multi_remove_handle(multi_, t->handle());
         t->finishWith(WebResult::Cancelled, "the process is shutting down");
     }
     active_.clear();

@@ -1,9 +1,10 @@
 #include "engine/web/WebTransfer.h"
 
+#include "engine/web/CurlLibrary.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <string_view>
 
@@ -63,11 +64,11 @@ WebTransfer::~WebTransfer() {
 
 void WebTransfer::release() {
     if (easy_ != nullptr) {
-        curl_easy_cleanup(easy_);
+        curl().easy_cleanup(easy_);
         easy_ = nullptr;
     }
     if (headerList_ != nullptr) {
-        curl_slist_free_all(headerList_);
+        curl().slist_free_all(headerList_);
         headerList_ = nullptr;
     }
     file_.reset(); // removes an uncommitted temporary file
@@ -85,69 +86,69 @@ CURL* WebTransfer::prepare() {
         outcome_.resumedFrom = file_->keptBytes();
         resumedFromBytes.store(outcome_.resumedFrom);
     }
-    easy_ = curl_easy_init();
+    easy_ = curl().easy_init();
     if (easy_ == nullptr) {
         finishWith(WebResult::ConnectionError, "libcurl could not make a request handle");
         return nullptr;
     }
-    curl_easy_setopt(easy_, CURLOPT_URL, settings_.url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, settings_.maxRedirects);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy_, CURLOPT_URL, settings_.url.c_str());
+    curl().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
+    curl().easy_setopt(easy_, CURLOPT_MAXREDIRS, settings_.maxRedirects);
+    curl().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     if (settings_.resumable) {
         // Offsets of a range request count the file's own bytes: no content encoding.
         if (outcome_.resumedFrom > 0) {
             const std::string range = fmt::format("{}-", outcome_.resumedFrom);
-            curl_easy_setopt(easy_, CURLOPT_RANGE, range.c_str());
+            curl().easy_setopt(easy_, CURLOPT_RANGE, range.c_str());
         }
     } else {
-        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
+        curl().easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes
     }
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout.count()));
+    curl().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
+    curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeout.count()));
     if (settings_.stallTimeout.count() > 0) {
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME,
-                         static_cast<long>(settings_.stallTimeout.count()));
+        curl().easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl().easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME,
+                           static_cast<long>(settings_.stallTimeout.count()));
     }
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
+    curl().easy_setopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
     if (file_ != nullptr) {
         // Big reads: a large file arrives in far fewer receive, write and hash steps.
-        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
+        curl().easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L * 1024);
     }
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebTransfer::onBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebTransfer::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &WebTransfer::onProgress);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &WebTransfer::onBody);
+    curl().easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &WebTransfer::onHeader);
+    curl().easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &WebTransfer::onProgress);
+    curl().easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    curl().easy_setopt(easy_, CURLOPT_PRIVATE, this);
 
     if (settings_.method == "POST") {
-        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(settings_.body.size()));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, settings_.body.data());
+        curl().easy_setopt(easy_, CURLOPT_POST, 1L);
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(settings_.body.size()));
+        curl().easy_setopt(easy_, CURLOPT_POSTFIELDS, settings_.body.data());
         uploadTotal.store(static_cast<std::int64_t>(settings_.body.size()));
         // The body goes at once instead of after a "100 Continue" round trip.
-        headerList_ = curl_slist_append(headerList_, "Expect:");
+        headerList_ = curl().slist_append(headerList_, "Expect:");
         if (!settings_.contentType.empty()) {
             const std::string line = "Content-Type: " + settings_.contentType;
-            headerList_ = curl_slist_append(headerList_, line.c_str());
+            headerList_ = curl().slist_append(headerList_, line.c_str());
         }
     } else {
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     }
     for (const auto& [name, value] : settings_.headers) {
         // "Name;" sends a header with an empty value; "Name:" would remove it.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headerList_ = curl_slist_append(headerList_, line.c_str());
+        headerList_ = curl().slist_append(headerList_, line.c_str());
     }
     if (headerList_ != nullptr) {
-        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+        curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
     }
     return easy_;
 }
@@ -271,7 +272,7 @@ int WebTransfer::onProgress(void* self, std::int64_t dlTotal, std::int64_t dlNow
 void WebTransfer::finish(int rawCode) {
     const auto code = static_cast<CURLcode>(rawCode);
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     outcome_.responseCode = status;
 
     if (abortRequested() && code != CURLE_OK) {
@@ -283,7 +284,7 @@ void WebTransfer::finish(int rawCode) {
             outcome_.result = WebResult::DataProcessingError;
             outcome_.error = writeError_;
         } else {
-            outcome_.error = curlError_[0] != '\0' ? curlError_ : curl_easy_strerror(code);
+            outcome_.error = curlError_[0] != '\0' ? curlError_ : curl().easy_strerror(code);
         }
     } else if (status >= 400) {
         outcome_.result = WebResult::ProtocolError;

@@ -10,7 +10,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/MeshGraphic.h"
 
-#include <SDL_image.h>
 #include <filesystem>
 
 namespace lk::test {
@@ -253,20 +252,18 @@ TEST_F(FrameTest, SavedPngHoldsTheLastFrame) {
     frames(2);
     std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "frame_test.png";
     ASSERT_TRUE(target->savePng(file));
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    EXPECT_EQ(loaded->w, 200);
-    EXPECT_EQ(loaded->h, 120);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(rgba, nullptr);
+    Result<std::string> bytes = fs::readFile(file);
+    ASSERT_TRUE(bytes) << bytes.error();
+    Result<Picture> loaded = decodePicture(*bytes);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->width, 200);
+    EXPECT_EQ(loaded->height, 120);
     auto pixel = [&](int x, int y) {
-        const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const std::uint8_t* p = loaded->rgba.data() + (y * loaded->width + x) * 4;
         return Color32{p[0], p[1], p[2], p[3]};
     };
     EXPECT_TRUE(near(pixel(50, 40), {0, 128, 255, 255}));
     EXPECT_TRUE(near(pixel(150, 100), kBackground));
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
     std::filesystem::remove(file);
     EXPECT_FALSE(target->savePng("/proc/frame.png")) << "an unwritable path fails";
 }

@@ -1,9 +1,9 @@
 #include "engine/present/offscreen/OffscreenPresenter.h"
 
+#include "engine/assets/SdlImageLibrary.h"
 #include "engine/filesystem/FileIO.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -99,9 +99,13 @@ SDL_RWops* openMemoryStream(MemoryStream& stream) {
 Result<void> OffscreenPresenter::savePng(const std::filesystem::path& file) const {
     // Encoded in memory first: the old file is replaced only by a complete new one, and a disk
     // that fills up part-way is reported instead of leaving a cut-off picture.
+    const Result<SdlImageApi>& image = sdlImageLibrary();
+    if (!image) {
+        return Error{"could not write " + file.string() + ": " + image.error()};
+    }
     MemoryStream png;
     SDL_RWops* stream = openMemoryStream(png);
-    if (stream == nullptr || IMG_SavePNG_RW(surface_, stream, /*freedst=*/1) != 0) {
+    if (stream == nullptr || image->SavePNG_RW(surface_, stream, /*freedst=*/1) != 0) {
         return Error{"could not write " + file.string() + ": " + IMG_GetError()};
     }
     if (Result<void> written = fs::writeFileAtomic(file, png.bytes); !written) {

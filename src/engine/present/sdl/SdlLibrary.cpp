@@ -1,9 +1,9 @@
 #include "engine/present/sdl/SdlLibrary.h"
 
 #include "engine/log/Log.h"
+#include "engine/present/sdl/SdlTtfLibrary.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <string>
 
 namespace lk {
@@ -32,7 +32,12 @@ SdlVideo::~SdlVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TtfLibrary::TtfLibrary() : ok_(TTF_Init() == 0) {
+TtfLibrary::TtfLibrary() {
+    if (const Result<SdlTtfApi>& library = sdlTtfLibrary(); !library) {
+        log::error("{}; text is drawn as placeholder boxes", library.error());
+        return;
+    }
+    ok_ = ttf().Init() == 0;
     if (!ok_) {
         log::error("SDL_ttf could not start ({}); text is drawn as placeholder boxes",
                    TTF_GetError());
@@ -41,7 +46,7 @@ TtfLibrary::TtfLibrary() : ok_(TTF_Init() == 0) {
 
 TtfLibrary::~TtfLibrary() {
     if (ok_) {
-        TTF_Quit();
+        ttf().Quit();
     }
 }
 

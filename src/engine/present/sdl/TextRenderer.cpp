@@ -1,11 +1,11 @@
 #include "engine/present/sdl/TextRenderer.h"
 
 #include "engine/log/Log.h"
+#include "engine/present/sdl/SdlTtfLibrary.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Gui.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -47,7 +47,7 @@ TTF_Font* openFont(const std::string& path, int pixelSize, bool& reported, const
     if (path.empty()) {
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = ttf().OpenFont(path.c_str(), pixelSize);
     if (font == nullptr && !reported) {
         reported = true;
         log::error("{} font '{}' could not be opened ({}); {}", role, path, TTF_GetError(),
@@ -77,10 +77,10 @@ TextRenderer::~TextRenderer() {
     }
     for (auto& [size, f] : fonts_) {
         if (f.main != nullptr) {
-            TTF_CloseFont(f.main);
+            ttf().CloseFont(f.main);
         }
         if (f.fallback != nullptr) {
-            TTF_CloseFont(f.fallback);
+            ttf().CloseFont(f.fallback);
         }
     }
 }
@@ -114,7 +114,7 @@ SDL_Surface* TextRenderer::rasterise(std::string_view text, Fonts& fonts, Color3
     TTF_Font* primary = fonts.main != nullptr ? fonts.main : fonts.fallback;
     Result<std::u32string> decoded = text::decodeUtf8(text);
     if (!decoded || fonts.main == nullptr || fonts.fallback == nullptr) {
-        return TTF_RenderUTF8_Blended(primary, std::string(text).c_str(), fg);
+        return ttf().RenderUTF8_Blended(primary, std::string(text).c_str(), fg);
     }
     // Runs of characters that take the same font, each rendered alone and then set side by side
     // on a shared baseline.
@@ -125,7 +125,8 @@ SDL_Surface* TextRenderer::rasterise(std::string_view text, Fonts& fonts, Color3
     std::vector<Run> runs;
     for (char32_t cp : *decoded) {
         TTF_Font* font = fonts.main;
-        if (!TTF_GlyphIsProvided32(fonts.main, cp) && TTF_GlyphIsProvided32(fonts.fallback, cp)) {
+        if (!ttf().GlyphIsProvided32(fonts.main, cp) &&
+            ttf().GlyphIsProvided32(fonts.fallback, cp)) {
             font = fonts.fallback;
         }
         if (runs.empty() || runs.back().font != font) {
@@ -134,21 +135,21 @@ SDL_Surface* TextRenderer::rasterise(std::string_view text, Fonts& fonts, Color3
         text::appendUtf8(runs.back().utf8, cp);
     }
     if (runs.size() == 1) {
-        return TTF_RenderUTF8_Blended(runs.front().font, runs.front().utf8.c_str(), fg);
+        return ttf().RenderUTF8_Blended(runs.front().font, runs.front().utf8.c_str(), fg);
     }
     int ascent = 0;
     for (const Run& r : runs) {
-        ascent = std::max(ascent, TTF_FontAscent(r.font));
+        ascent = std::max(ascent, ttf().FontAscent(r.font));
     }
     std::vector<std::pair<SDL_Surface*, int>> parts; // surface, top offset
     int width = 0;
     int height = 0;
     for (const Run& r : runs) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.utf8.c_str(), fg);
+        SDL_Surface* s = ttf().RenderUTF8_Blended(r.font, r.utf8.c_str(), fg);
         if (s == nullptr) {
             continue;
         }
-        int top = ascent - TTF_FontAscent(r.font);
+        int top = ascent - ttf().FontAscent(r.font);
         parts.emplace_back(s, top);
         width += s->w;
         height = std::max(height, top + s->h);
@@ -176,7 +177,7 @@ const TextRenderer::Line& TextRenderer::line(std::string_view text, int pixelSiz
     if (it == cache_.end()) {
         Line l;
         TTF_Font* measure = fonts.main != nullptr ? fonts.main : fonts.fallback;
-        l.height = TTF_FontLineSkip(measure);
+        l.height = ttf().FontLineSkip(measure);
         if (!text.empty()) {
             ++rasterised_;
             if (SDL_Surface* s = rasterise(text, fonts, color)) {
