@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/RecordAsset.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/bundle/AssetBundle.h"
 #include "engine/bundle/ZipWriter.h"
 #include "engine/filesystem/FileIO.h"
 #include "engine/log/Log.h"
@@ -134,6 +135,23 @@ void BM_PlainFileRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kText.size()));
 }
 BENCHMARK(BM_PlainFileRead);
+
+// Opening the bundle of 1 000 text assets and unloading it again: the archive's directory read
+// and checked, the bundle entry parsed.
+void BM_AssetBundleOpen(benchmark::State& state) {
+    static PackedProject project;
+    project.makeCurrent();
+    fs::path file = AssetUtility::AssetBundleInputPath() + AssetUtility::BundleNameFormat("texts");
+    for (auto _ : state) {
+        std::shared_ptr<lk::AssetBundle> bundle = lk::AssetBundle::loadFromFile(file);
+        if (!bundle) {
+            state.SkipWithError("the bundle did not open");
+            return;
+        }
+        bundle->unload(true);
+    }
+}
+BENCHMARK(BM_AssetBundleOpen)->Unit(benchmark::kMicrosecond);
 
 std::string listedPath(int i) {
     std::string path = "Assets/AssetBundle/Listed/a";
