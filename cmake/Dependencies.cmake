@@ -32,6 +32,8 @@ endif()
 if(NOT TARGET PkgConfig::LIBZIP)
   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
+# Stored and deflated bundle entries are read with zlib directly (src/engine/bundle).
+find_package(ZLIB REQUIRED)
 
 # Lua 5.4 in its C build: its errors and coroutine yields are longjmps (the C++ build throws an
 # exception for each, which made every coroutine.yield cost microseconds). The bridge keeps C++

@@ -1,5 +1,8 @@
 #include "engine/bundle/ZipArchive.h"
 
+#include "engine/bundle/ZipEntryReader.h"
+#include "engine/bundle/ZipSource.h"
+
 #include <fmt/format.h>
 #include <system_error>
 #include <zip.h>
@@ -7,14 +10,6 @@
 namespace lk {
 
 namespace {
-
-std::string zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
 
 struct ZipFileClose {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
@@ -24,7 +19,7 @@ struct ZipFileClose {
 
 ZipArchive::~ZipArchive() {
     if (zip_ != nullptr) {
-        zip_discard(zip_);
+        zip_discard(zip_); // before bytes_, which its source reads
     }
 }
 
@@ -36,25 +31,23 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::openFile(const std::filesystem::
     if (!std::filesystem::is_regular_file(file, ec)) {
         return makeError("not a regular file");
     }
-    std::unique_ptr<ZipArchive> archive(new ZipArchive());
-    int code = 0;
-    archive->zip_ = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (archive->zip_ == nullptr) {
-        return makeError(fmt::format("not a readable zip archive ({})", zipErrorText(code)));
+    Result<std::unique_ptr<ArchiveBytes>> bytes = ArchiveBytes::openFile(file);
+    if (!bytes) {
+        return makeError(bytes.error());
     }
-    if (Result<void> listed = archive->listEntries(); !listed) {
-        return makeError(listed.error());
-    }
-    return archive;
+    return open(std::move(*bytes));
 }
 
 Result<std::unique_ptr<ZipArchive>> ZipArchive::openMemory(std::string bytes) {
+    return open(ArchiveBytes::inMemory(std::move(bytes)));
+}
+
+Result<std::unique_ptr<ZipArchive>> ZipArchive::open(std::unique_ptr<ArchiveBytes> bytes) {
     std::unique_ptr<ZipArchive> archive(new ZipArchive());
     archive->bytes_ = std::move(bytes);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &error);
+    zip_source_t* source = makeZipSource(*archive->bytes_, &error);
     if (source == nullptr) {
         std::string text = zip_error_strerror(&error);
         zip_error_fini(&error);
@@ -71,6 +64,7 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::openMemory(std::string bytes) {
     if (Result<void> listed = archive->listEntries(); !listed) {
         return makeError(listed.error());
     }
+    archive->locations_ = locateZipEntries(*archive->bytes_, archive->zip_);
     return archive;
 }
 
@@ -91,21 +85,34 @@ Result<void> ZipArchive::listEntries() {
 }
 
 Result<std::string> ZipArchive::read(std::string_view name, std::uint64_t maxBytes) const {
-    std::lock_guard lock(mutex_);
     auto it = index_.find(name);
     if (it == index_.end()) {
         return makeError("no such entry");
     }
+    if (it->second < locations_.size() && locations_[it->second].direct) {
+        const ZipEntryLocation& entry = locations_[it->second];
+        if (entry.size > maxBytes) {
+            return makeError(
+                fmt::format("the entry is {} bytes; at most {} are read", entry.size, maxBytes));
+        }
+        return readZipEntry(*bytes_, entry, it->first);
+    }
+    return readThroughLibzip(it->second, maxBytes);
+}
+
+Result<std::string> ZipArchive::readThroughLibzip(std::uint64_t index,
+                                                  std::uint64_t maxBytes) const {
+    std::lock_guard lock(mutex_);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip_, it->second, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
+    if (zip_stat_index(zip_, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
         return makeError(fmt::format("cannot read the entry ({})", zip_strerror(zip_)));
     }
     if (st.size > maxBytes) {
         return makeError(
             fmt::format("the entry is {} bytes; at most {} are read", st.size, maxBytes));
     }
-    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(zip_, it->second, 0));
+    std::unique_ptr<zip_file_t, ZipFileClose> file(zip_fopen_index(zip_, index, 0));
     if (!file) {
         return makeError(fmt::format("cannot open the entry ({})", zip_strerror(zip_)));
     }

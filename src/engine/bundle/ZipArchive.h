@@ -1,7 +1,11 @@
 #pragma once
-// Reading a zip archive (libzip), from a file or from memory. Entry reads may come from any
-// thread; they are serialised on the archive.
+// Reading a zip archive, from a file or from memory. libzip opens and checks the archive; a
+// stored or deflated entry is then read straight from the archive's bytes with zlib
+// (ZipEntryReader.h), any other through libzip. Entry reads may come from any thread; those
+// through libzip are serialised on the archive.
 
+#include "engine/bundle/ArchiveBytes.h"
+#include "engine/bundle/ZipLocations.h"
 #include "engine/text/Result.h"
 
 #include <cstdint>
@@ -37,11 +41,14 @@ public:
 
 private:
     ZipArchive() = default;
+    static Result<std::unique_ptr<ZipArchive>> open(std::unique_ptr<ArchiveBytes> bytes);
     Result<void> listEntries();
+    Result<std::string> readThroughLibzip(std::uint64_t index, std::uint64_t maxBytes) const;
 
-    std::string bytes_; // the archive itself when opened from memory
+    std::unique_ptr<ArchiveBytes> bytes_;
     zip* zip_ = nullptr;
     std::vector<std::string> names_;
+    std::vector<ZipEntryLocation> locations_; // empty: every entry is read through libzip
     std::multimap<std::string, std::uint64_t, std::less<>> index_;
     mutable std::mutex mutex_;
 };
