@@ -1,6 +1,8 @@
-// The event bus's publication against its limit: a plain loop over a vector of std::function
-// making the same calls. With 1, 10 and 100 subscribers, so both the fixed cost of a publication
-// (two key lookups, the snapshot of the list) and the cost per callback show.
+// The event bus's publication against its limits: a plain loop over a vector of std::function
+// making the same calls, and the usual hand-rolled bus (a hash map from a key string to such a
+// vector, found and called). With 1, 10 and 100 subscribers, so both the fixed cost of a
+// publication (finding the key's list) and the cost per callback show. The bus is measured
+// published under its two strings, under an interned key and under an enumeration value.
 //
 // Every benchmark also reports heap allocations per publication: the snapshot rule must cost
 // none while nobody changes the subscriber list.
@@ -60,6 +62,24 @@ void BM_MsgMgrNotify(benchmark::State& state) {
     bus.Dispose();
 }
 
+// The same publication under a key interned once.
+void BM_MsgMgrNotifyKey(benchmark::State& state) {
+    lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
+    std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    registerOtherKeys(bus);
+    const lumenkite::MsgKey key = lumenkite::MsgMgr::Intern("BattleEvent", "MonsterKilled");
+    for (Sink& s : sinks) {
+        bus.Regist(key, lumenkite::MsgCallback(&s, &Sink::OnEvent));
+    }
+    const lumenkite::MsgParams params{42, "Goblin"};
+    std::int64_t before = allocations.load();
+    for (auto _ : state) {
+        bus.Notify(key, params);
+    }
+    reportAllocations(state, before);
+    bus.Dispose();
+}
+
 void BM_FunctionVectorLoop(benchmark::State& state) {
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     std::vector<std::function<void(const lumenkite::MsgParams*)>> callbacks;
@@ -104,7 +124,7 @@ void BM_FunctionMapFindAndCall(benchmark::State& state) {
     reportAllocations(state, before);
 }
 
-// The enumeration-keyed publication derives its key strings on each call.
+// The enumeration-keyed publication: the value's key is interned on first use.
 void BM_MsgMgrNotifyEnum(benchmark::State& state) {
     lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
@@ -123,6 +143,7 @@ void BM_MsgMgrNotifyEnum(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MsgMgrNotify)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_MsgMgrNotifyKey)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_FunctionVectorLoop)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_FunctionMapFindAndCall)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_MsgMgrNotifyEnum)->Arg(1)->Arg(10)->Arg(100);

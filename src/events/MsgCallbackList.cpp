@@ -1,18 +1,45 @@
 #include "events/MsgCallbackList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumenkite {
 
+MsgCallbackList::MsgCallbackList(const MsgCallbackList& other) {
+    if (other.block_ != nullptr) {
+        block_ = new Block{other.block_->items, publishing_ > 0};
+    }
+}
+
 std::vector<MsgCallback>& MsgCallbackList::own() {
     if (block_ == nullptr) {
-        block_ = new Block();
-    } else if (block_->shares > 1) {
-        auto* copy = new Block{1, block_->items};
-        --block_->shares;
+        block_ = new Block{{}, publishing_ > 0};
+    } else if (publishing_ > 0 && !block_->fresh) {
+        auto* copy = new Block{block_->items, true};
+        release(block_);
         block_ = copy;
     }
     return block_->items;
+}
+
+void MsgCallbackList::release(Block* block) {
+    if (block == nullptr) {
+        return;
+    }
+    if (publishing_ > 0 && !block->fresh) {
+        retired_.push_back(block);
+    } else {
+        delete block;
+    }
+}
+
+void MsgCallbackList::FreeRetired() {
+    // Taken out first: a callback's destructor may itself change subscriptions.
+    std::vector<Block*> retired;
+    retired.swap(retired_);
+    for (Block* block : retired) {
+        delete block;
+    }
 }
 
 void MsgCallbackList::Append(MsgCallback callback) {
@@ -29,15 +56,6 @@ bool MsgCallbackList::RemoveLast(const MsgCallback& callback) {
     auto& mine = own();
     mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
-}
-
-void MsgCallbackList::Invoke(const MsgParams* param) const {
-    // The snapshot keeps the storage alive and unchanged while the callbacks run, even when one
-    // of them unsubscribes, subscribes or clears the whole bus.
-    const MsgCallbackList snapshot(*this);
-    for (const MsgCallback& callback : snapshot.items()) {
-        callback(param);
-    }
 }
 
 } // namespace lumenkite

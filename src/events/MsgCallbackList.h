@@ -2,10 +2,13 @@
 // The callbacks subscribed under one event key, in subscription order (the same callback may
 // occur more than once).
 //
-// Copying a list shares its storage; a change made while the storage is shared goes to a fresh
-// copy. A publication takes such a copy and calls exactly the callbacks that were subscribed when
-// it began, whatever its callbacks subscribe or unsubscribe meanwhile, and a publication that
-// nothing disturbs copies nothing. The share count is not atomic: main thread only.
+// A publication calls exactly the callbacks that were subscribed when it began, whatever its
+// callbacks subscribe, unsubscribe or clear meanwhile, and it copies nothing to get there: it
+// walks the list's storage in place. While any publication is under way (on any list), a change
+// to a list that a running publication may be walking goes to a fresh copy of the storage, and
+// the old storage is set aside until the outermost publication ends. Storage made during a
+// publication and not yet walked by one is changed in place, so subscribing many callbacks from
+// inside a handler copies the list once, not once per callback. Main thread only.
 
 #include "events/MsgCallback.h"
 
@@ -18,7 +21,7 @@ namespace lumenkite {
 class MsgCallbackList {
 public:
     MsgCallbackList() = default;
-    MsgCallbackList(const MsgCallbackList& other) : block_(other.block_) { retain(); }
+    MsgCallbackList(const MsgCallbackList& other);
     MsgCallbackList(MsgCallbackList&& other) noexcept : block_(other.block_) {
         other.block_ = nullptr;
     }
@@ -26,7 +29,7 @@ public:
         std::swap(block_, other.block_);
         return *this;
     }
-    ~MsgCallbackList() { release(); }
+    ~MsgCallbackList() { release(block_); }
 
     std::span<const MsgCallback> items() const {
         return block_ != nullptr ? std::span<const MsgCallback>(block_->items)
@@ -42,29 +45,62 @@ public:
 
     // Calls every callback in order with the same argument array. What a callback throws ends
     // the publication and goes on to the caller.
-    void Invoke(const MsgParams* param) const;
+    void Invoke(const MsgParams* param) const {
+        Block* block = block_;
+        if (block == nullptr) {
+            return;
+        }
+        // From here on nothing changes this storage or frees it until the publication ends,
+        // even when a callback erases this list.
+        if (block->fresh) {
+            block->fresh = false;
+        }
+        const Publication publication;
+        for (const MsgCallback& callback : block->items) {
+            callback(param);
+        }
+    }
+
+    // Publications under way, on every list together.
+    static std::uint32_t PublicationsUnderWay() { return publishing_; }
 
 private:
     struct Block {
-        std::uint32_t shares = 1;
         std::vector<MsgCallback> items;
+        // Made while a publication was under way and walked by none since: safe to change.
+        bool fresh = false;
     };
 
-    void retain() {
-        if (block_ != nullptr) {
-            ++block_->shares;
+    // Marks a publication under way for its lifetime, however it ends. The count is set back
+    // to the value it had (not counted down), which keeps consecutive publications from waiting
+    // on each other's update of it.
+    class Publication {
+    public:
+        Publication() : outer_(publishing_) { publishing_ = outer_ + 1; }
+        ~Publication() {
+            publishing_ = outer_;
+            if (outer_ == 0 && !retired_.empty()) {
+                FreeRetired();
+            }
         }
-    }
-    void release() {
-        if (block_ != nullptr && --block_->shares == 0) {
-            delete block_;
-        }
-        block_ = nullptr;
-    }
-    // Makes the storage this list's own before a change.
+        Publication(const Publication&) = delete;
+        Publication& operator=(const Publication&) = delete;
+
+    private:
+        std::uint32_t outer_;
+    };
+
+    // Makes the storage safe to change: a fresh copy when a running publication may walk it.
     std::vector<MsgCallback>& own();
+    // Frees the storage, or sets it aside while a publication may still walk it.
+    static void release(Block* block);
+    static void FreeRetired();
 
     Block* block_ = nullptr;
+
+    static inline std::uint32_t publishing_ = 0;
+    // Storage replaced or dropped during publications, freed when the outermost one ends.
+    static inline std::vector<Block*> retired_;
 };
 
 } // namespace lumenkite

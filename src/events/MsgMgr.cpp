@@ -2,33 +2,47 @@
 
 namespace lumenkite {
 
+std::uint64_t MsgMgr::NextGeneration() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void MsgMgr::Regist(std::string_view evt, std::string_view evtType, MsgCallback callback) {
     if (!callback) {
         return;
     }
-    routes_.invalidate();
     auto& observers = mActionDic.mutate();
     auto it = observers.find(evt);
     if (it == observers.end()) {
         it = observers.emplace(std::string(evt), Observer()).first;
     }
-    it->second.BindEvt(evtType, std::move(callback));
+    if (it->second.BindEvt(evtType, std::move(callback))) {
+        // A key that led nowhere may lead here now.
+        Restructure();
+    }
 }
 
 void MsgMgr::UnRegist(std::string_view evt, std::string_view evtType, const MsgCallback& callback) {
-    routes_.invalidate();
     auto& observers = mActionDic.mutate();
     auto it = observers.find(evt);
-    if (it != observers.end()) {
-        it->second.UnBindEvt(evtType, callback);
+    if (it != observers.end() && it->second.UnBindEvt(evtType, callback)) {
+        // The list routes may point at is gone.
+        Restructure();
     }
 }
 
-void MsgMgr::Notify(std::string_view evt, std::string_view evtType, const MsgParams* param) {
-    if (const MsgCallbackList* list = routes_.find(evt, evtType)) {
-        list->Invoke(param);
-        return;
+const MsgCallbackList* MsgMgr::FindList(std::string_view evt, std::string_view evtType) const {
+    auto observer = mActionDic->find(evt);
+    if (observer == mActionDic->end()) {
+        return nullptr;
     }
+    const auto& lists = observer->second.mActionDic.get();
+    auto entry = lists.find(evtType);
+    return entry != lists.end() ? &entry->second : nullptr;
+}
+
+void MsgMgr::NotifyUnrouted(std::string_view evt, std::string_view evtType,
+                            const MsgParams* param) {
     auto observer = mActionDic->find(evt);
     if (observer == mActionDic->end()) {
         return;
@@ -38,14 +52,19 @@ void MsgMgr::Notify(std::string_view evt, std::string_view evtType, const MsgPar
     if (entry == lists.end()) {
         return;
     }
-    routes_.remember(observer->first, entry->first, entry->second);
+    routes_.remember(observer->first, entry->first, entry->second, generation_);
     entry->second.Invoke(param);
 }
 
+void MsgMgr::Resolve(MsgKey::Record& record) const {
+    record.list = FindList(record.evt, record.evtType);
+    record.generation = generation_;
+}
+
 void MsgMgr::Dispose() {
-    // Publications under way keep their own snapshots of the lists they are calling.
-    routes_.invalidate();
+    // Publications under way keep walking the storage they began with (MsgCallbackList).
     mActionDic.mutate().clear();
+    Restructure();
 }
 
 } // namespace lumenkite

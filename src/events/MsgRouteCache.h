@@ -9,9 +9,10 @@
 // without a string comparison.
 //
 // The cache never owns anything: it points at the dictionaries' own key strings and lists, which
-// stay where they are until erased (unordered_map nodes do not move). Any change to the
-// subscriptions makes every entry stale at once (a generation count), so a publication never
-// follows a route the dictionaries no longer have. Main thread only.
+// stay where they are until erased (unordered_map nodes do not move). An entry holds the bus's
+// structure generation of when it was made; the bus moves to a new generation whenever a list
+// entry is made or erased, so a publication never follows a route the dictionaries no longer
+// have. Main thread only.
 
 #include "events/MsgCallbackList.h"
 
@@ -85,11 +86,12 @@ public:
     };
     static Key KeyOf(std::string_view evt, std::string_view evtType);
 
-    // The list remembered for the pair, or null when it is not (or no longer) remembered.
-    const MsgCallbackList* find(std::string_view evt, std::string_view evtType) const {
+    // The list remembered for the pair in this generation, or null.
+    const MsgCallbackList* find(std::string_view evt, std::string_view evtType,
+                                std::uint64_t generation) const {
         const Key key = KeyOf(evt, evtType);
         const Slot& slot = slots_[key.hash() & kMask];
-        if (slot.generation != generation_ || !slot.key.sameWords(key)) {
+        if (slot.generation != generation || !slot.key.sameWords(key)) {
             return nullptr;
         }
         if (!key.shortNames() && (*slot.evt != evt || *slot.evtType != evtType)) {
@@ -98,22 +100,20 @@ public:
         return slot.list;
     }
 
-    // Remembers the route. The strings and the list must be the dictionaries' own (they are not
-    // copied) and live until the next `invalidate`.
-    void remember(const std::string& evt, const std::string& evtType, const MsgCallbackList& list) {
+    // Remembers the route for this generation. The strings and the list must be the
+    // dictionaries' own (they are not copied) and live as long as the generation.
+    void remember(const std::string& evt, const std::string& evtType, const MsgCallbackList& list,
+                  std::uint64_t generation) {
         const Key key = KeyOf(evt, evtType);
-        slots_[key.hash() & kMask] = Slot{generation_, key, &evt, &evtType, &list};
+        slots_[key.hash() & kMask] = Slot{generation, key, &evt, &evtType, &list};
     }
-
-    // Forgets every route; called on every change to the subscriptions.
-    void invalidate() { ++generation_; }
 
 private:
     static constexpr std::size_t kSlots = 256;
     static constexpr std::size_t kMask = kSlots - 1;
 
     struct Slot {
-        // Generation 0 is never current, so a fresh slot matches nothing.
+        // Generation 0 is never a bus's, so a fresh slot matches nothing.
         std::uint64_t generation = 0;
         Key key;
         const std::string* evt = nullptr;
@@ -121,7 +121,6 @@ private:
         const MsgCallbackList* list = nullptr;
     };
 
-    std::uint64_t generation_ = 1;
     std::array<Slot, kSlots> slots_{};
 };
 

@@ -26,10 +26,11 @@ public:
     Observer() = default;
 
     // Appends the callback to the list of `evt` (an event type); a null callback adds nothing.
-    void BindEvt(std::string_view evt, MsgCallback callback);
+    // True when this made the list's entry.
+    bool BindEvt(std::string_view evt, MsgCallback callback);
     // Removes the last occurrence of the callback from the list of `evt`; a list left empty is
-    // removed.
-    void UnBindEvt(std::string_view evt, const MsgCallback& callback);
+    // removed. True when this removed the list's entry.
+    bool UnBindEvt(std::string_view evt, const MsgCallback& callback);
     // Calls the list of `evt` as it stands now; nothing when there is none.
     void Notify(std::string_view evt, const MsgParams* param) const;
 

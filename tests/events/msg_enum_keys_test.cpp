@@ -12,6 +12,8 @@ namespace {
 
 enum class Weather : std::uint8_t { Sunny = 1, Rain = 2 };
 enum Plain { PlainFirst = -3 };
+// Beyond the range enumerator names are looked up in: it prints as its number.
+enum class Wide : int { Far = 1000 };
 
 struct KeyCase {
     const char* name;
@@ -46,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ValueWithoutANameIsItsNumber",
                 [](MsgMgr& b, MsgCallback cb) { b.Regist("Weather", "7", cb); },
                 [](MsgMgr& b) { b.Notify(static_cast<Weather>(7)); }, true},
+        KeyCase{"ValueBeyondTheNameRange",
+                [](MsgMgr& b, MsgCallback cb) { b.Regist("Wide", "1000", cb); },
+                [](MsgMgr& b) { b.Notify(Wide::Far); }, true},
         KeyCase{"UnscopedNegativeValue",
                 [](MsgMgr& b, MsgCallback cb) { b.Regist("Plain", "PlainFirst", cb); },
                 [](MsgMgr& b) { b.Notify(PlainFirst); }, true},

@@ -1,6 +1,9 @@
 #include "support/BusFixture.h"
 
 #include <gmock/gmock.h>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,66 @@ TEST_F(BusTest, ASelfUnsubscribingMemberIsFollowedByTheOthers) {
     bus.Notify("Evt", "Type");
     bus.Notify("Evt", "Type");
     EXPECT_THAT(heard, ElementsAre("once", "after", "after"));
+}
+
+// A list changed during a publication is walked by a publication nested in it; the handlers of
+// the nested one change it again, while it is being walked.
+TEST_F(BusTest, ANestedPublicationWalksAChangedListWhileItChangesAgain) {
+    std::vector<std::string> heard;
+    bool outerActed = false;
+    bool innerActed = false;
+    auto d = MsgCallback([&](const MsgParams*) {
+        heard.push_back("D");
+        if (!innerActed) {
+            innerActed = true;
+            for (const char* tag : {"E", "F", "G", "H", "I"}) {
+                bus.Regist("Evt", "Type", recorder(heard, tag));
+            }
+        }
+    });
+    bus.Regist("Evt", "Type", recorder(heard, "A"));
+    bus.Regist("Evt", "Type", MsgCallback([&](const MsgParams*) {
+                   heard.push_back("B");
+                   if (!outerActed) {
+                       outerActed = true;
+                       bus.Regist("Evt", "Type", d);
+                       heard.push_back("(");
+                       bus.Notify("Evt", "Type");
+                       heard.push_back(")");
+                   }
+               }));
+    bus.Notify("Evt", "Type");
+    EXPECT_THAT(heard, ElementsAre("A", "B", "(", "A", "B", "D", ")"));
+    heard.clear();
+    bus.Notify("Evt", "Type");
+    EXPECT_THAT(heard, ElementsAre("A", "B", "D", "E", "F", "G", "H", "I"));
+}
+
+// A callback unsubscribed during a publication stays alive until the publication is over, also
+// when a later handler throws; then it is released and the bus works as before.
+TEST_F(BusTest, WhatAPublicationUnsubscribedIsReleasedWhenItEndsEvenByAnError) {
+    std::vector<std::string> heard;
+    auto token = std::make_shared<int>(0);
+    std::optional<MsgCallback> x =
+        MsgCallback([token, &heard](const MsgParams*) { heard.push_back("X"); });
+    bus.Regist("Evt", "Type", *x);
+    bus.Regist("Evt", "Type", MsgCallback([&](const MsgParams*) {
+                   heard.push_back("B");
+                   if (x) {
+                       bus.UnRegist("Evt", "Type", *x);
+                       x.reset();
+                       EXPECT_EQ(token.use_count(), 2) << "X is still being walked";
+                       throw std::runtime_error("handler broke");
+                   }
+               }));
+    EXPECT_THROW(bus.Notify("Evt", "Type"), std::runtime_error);
+    EXPECT_EQ(MsgCallbackList::PublicationsUnderWay(), 0u);
+    EXPECT_EQ(token.use_count(), 1) << "X is released once the publication is over";
+
+    heard.clear();
+    bus.Regist("Evt", "Type", recorder(heard, "C"));
+    bus.Notify("Evt", "Type");
+    EXPECT_THAT(heard, ElementsAre("B", "C"));
 }
 
 } // namespace
