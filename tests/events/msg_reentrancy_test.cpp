@@ -112,8 +112,8 @@ TEST_F(BusTest, ASelfUnsubscribingMemberIsFollowedByTheOthers) {
     EXPECT_THAT(heard, ElementsAre("once", "after", "after"));
 }
 
-// A list changed during a publication is walked by a publication nested in it; the handlers of
-// the nested one change it again, while it is being walked.
+// A list changed during a publication is walked by a publication nested in it; a handler of the
+// nested one changes it again while callbacks after it are still to be called.
 TEST_F(BusTest, ANestedPublicationWalksAChangedListWhileItChangesAgain) {
     std::vector<std::string> heard;
     bool outerActed = false;
@@ -133,16 +133,17 @@ TEST_F(BusTest, ANestedPublicationWalksAChangedListWhileItChangesAgain) {
                    if (!outerActed) {
                        outerActed = true;
                        bus.Regist("Evt", "Type", d);
+                       bus.Regist("Evt", "Type", recorder(heard, "J"));
                        heard.push_back("(");
                        bus.Notify("Evt", "Type");
                        heard.push_back(")");
                    }
                }));
     bus.Notify("Evt", "Type");
-    EXPECT_THAT(heard, ElementsAre("A", "B", "(", "A", "B", "D", ")"));
+    EXPECT_THAT(heard, ElementsAre("A", "B", "(", "A", "B", "D", "J", ")"));
     heard.clear();
     bus.Notify("Evt", "Type");
-    EXPECT_THAT(heard, ElementsAre("A", "B", "D", "E", "F", "G", "H", "I"));
+    EXPECT_THAT(heard, ElementsAre("A", "B", "D", "J", "E", "F", "G", "H", "I"));
 }
 
 // A callback unsubscribed during a publication stays alive until the publication is over, also
