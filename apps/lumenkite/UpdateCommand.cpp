@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace lumenkite {
 
@@ -147,13 +146,9 @@ int runUpdate(const UpdateOptions& options) {
                           shownItem->ResName);
         }
         // The downloads run on the web thread; the frames only hand over between them. The
-        // loop waits for the current one to end (or for the next refresh of the progress line),
-        // so that the next one starts at once.
-        if (const auto& request = updater->currentRequest(); request != nullptr) {
-            request->waitUntilEnded(std::chrono::milliseconds(100));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // loop waits until the updater has something to do (or for the next refresh of the
+        // progress line), so that the next request goes out at once.
+        updater->waitForWork(std::chrono::milliseconds(100));
     }
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
+#include <thread>
+#include <utility>
 
 namespace lumenkite {
 
@@ -285,7 +287,9 @@ lk::Task ABUpdater::ResListCheck() {
         request->setTimeout(
             std::chrono::duration_cast<std::chrono::milliseconds>(Policy.stallTimeout));
         request->send();
+        listRequest_ = request;
         co_await request;
+        listRequest_.reset();
         if (request->result() == lk::WebResult::Success) {
             break;
         }
@@ -321,37 +325,81 @@ lk::Task ABUpdater::ResUpLoad() {
         co_return;
     }
     mCurUpLoadSize = 0;
-    for (const ResUpdateItem& item : *mResUpdateList) {
-        currentItem_ = &item;
-        co_await fetch(item);
+    const std::vector<ResUpdateItem>& list = *mResUpdateList;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        currentItem_ = &list[i];
+        co_await fetch(list[i], i + 1 < list.size() ? &list[i + 1] : nullptr);
         currentItem_ = nullptr;
         if (outcome_ != Outcome::Running) {
+            co_await dropRequestedAhead();
             co_return;
         }
     }
 }
 
-lk::Task ABUpdater::fetch(const ResUpdateItem& item) {
-    const fs::path target = switch_->staging() / item.ResName;
+std::shared_ptr<lk::WebRequest> ABUpdater::sendDownload(const ResUpdateItem& item) const {
+    auto request = lk::WebRequest::get(item.ResUrl);
+    request->resumableDownloadToFile(switch_->staging() / item.ResName)
+        .setStallTimeout(Policy.stallTimeout)
+        .setMaxDownloadBytes(byteLimit(item.ResSize))
+        .setExpectedMd5(item.ResHash)
+        .setFlushLater();
+    request->send();
+    return request;
+}
+
+void ABUpdater::keepDownloaded(const ResUpdateItem& item) {
+    UpdateLocalVersion(item);
+    mCurUpLoadSize += item.ResSize;
+    ++downloaded_;
+    changed_ = true;
+}
+
+lk::Task ABUpdater::dropRequestedAhead() {
+    if (aheadRequest_ == nullptr) {
+        co_return;
+    }
+    // Kept in aheadRequest_ until it has ended: the run is not finished before.
+    const std::shared_ptr<lk::WebRequest> request = aheadRequest_;
+    const ResUpdateItem* item = aheadItem_;
+    request->abort();
+    co_await request;
+    aheadRequest_.reset();
+    aheadItem_ = nullptr;
+    receivedBefore_ += request->downloadedBytes();
+    if (request->result() == lk::WebResult::Success) {
+        // It was placed before the abort reached it: recorded, so the record and the staged
+        // files agree.
+        keepDownloaded(*item);
+    }
+}
+
+lk::Task ABUpdater::fetch(const ResUpdateItem& item, const ResUpdateItem* next) {
     bool restarted = false; // a resumed file that failed its check is fetched once more whole
     for (int failures = 0;;) {
-        auto request = lk::WebRequest::get(item.ResUrl);
-        request->resumableDownloadToFile(target)
-            .setStallTimeout(Policy.stallTimeout)
-            .setMaxDownloadBytes(byteLimit(item.ResSize))
-            .setExpectedMd5(item.ResHash)
-            .setFlushLater();
+        std::shared_ptr<lk::WebRequest> request;
+        if (aheadItem_ == &item) {
+            request = std::exchange(aheadRequest_, nullptr); // its first attempt, sent ahead
+            aheadItem_ = nullptr;
+        } else {
+            request = sendDownload(item);
+        }
         currentRequest_ = request;
-        request->send();
+        if (next != nullptr && aheadRequest_ == nullptr) {
+            co_await lk::waitUntil(
+                [&request] { return request->isDone() || request->bodyReceived(); });
+            // Not after a resumed file: if its check fails, it is fetched again first.
+            if (request->bodyReceived() && request->resumedFrom() == 0) {
+                aheadItem_ = next;
+                aheadRequest_ = sendDownload(*next);
+            }
+        }
         co_await request;
         currentRequest_.reset();
         receivedBefore_ += request->downloadedBytes();
 
         if (request->result() == lk::WebResult::Success) {
-            UpdateLocalVersion(item);
-            mCurUpLoadSize += item.ResSize;
-            ++downloaded_;
-            changed_ = true;
+            keepDownloaded(item);
             co_return;
         }
         if (request->responseCode() >= 400) {
@@ -424,16 +472,43 @@ void ABUpdater::UpdateLocalVersion(const ResUpdateItem& updateItem) {
 }
 
 std::uint64_t ABUpdater::receivedBytes() const {
-    return receivedBefore_ + (currentRequest_ ? currentRequest_->downloadedBytes() : 0);
+    std::uint64_t received = receivedBefore_;
+    for (const auto* request : {&currentRequest_, &aheadRequest_}) {
+        received += *request ? (*request)->downloadedBytes() : 0;
+    }
+    return received;
 }
 
 double ABUpdater::doneBytes() const {
     double done = mCurUpLoadSize;
-    if (currentRequest_) {
-        done += static_cast<double>(currentRequest_->resumedFrom() +
-                                    currentRequest_->downloadedBytes());
+    for (const auto* request : {&currentRequest_, &aheadRequest_}) {
+        if (*request) {
+            done += static_cast<double>((*request)->resumedFrom() + (*request)->downloadedBytes());
+        }
     }
     return done;
+}
+
+void ABUpdater::waitForWork(std::chrono::milliseconds limit) const {
+    if (currentRequest_ == nullptr) {
+        if (const auto& other = listRequest_ != nullptr ? listRequest_ : aheadRequest_) {
+            other->waitUntilEnded(limit);
+        } else {
+            std::this_thread::sleep_for(std::min(limit, std::chrono::milliseconds(1)));
+        }
+        return;
+    }
+    if (!currentRequest_->bodyReceived()) {
+        currentRequest_->waitUntilReceived(limit);
+        return;
+    }
+    // With the bytes in, the next frame requests the next bundle; after that there is only the
+    // end of this one to wait for.
+    const bool nextDue = aheadRequest_ == nullptr && currentRequest_->resumedFrom() == 0 &&
+                         mResUpdateList && currentItem_ != &mResUpdateList->back();
+    if (!nextDue) {
+        currentRequest_->waitUntilEnded(limit);
+    }
 }
 
 void ABUpdater::finish() {

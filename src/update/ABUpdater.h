@@ -12,6 +12,10 @@
 // bundle loader has already read the folder, the switch is left to the next start, so the loader
 // never sees two sets at once.
 //
+// One transfer at a time: the next bundle's request is sent as soon as the current one's bytes
+// have all arrived, while they are still being checked and placed, so the connection does not
+// stand idle between bundles. Bundles are recorded in list order, each once it is checked.
+//
 // Failures (docs/content-update.md): an HTTP error status is logged as ResUrl + " Load Fail";
 // transport failures and 5xx are retried with back-off (Policy), then the run stops; a 4xx
 // skips the item, and the run ends failed without switching; a file whose MD5 is not the
@@ -74,11 +78,15 @@ public:
 
     // --- What the run did, for whoever shows it (lumenkite update).
     Outcome outcome() const { return outcome_; }
-    bool finished() const { return outcome_ != Outcome::Running; }
+    // The outcome is known and no request of the run is still under way.
+    bool finished() const { return outcome_ != Outcome::Running && aheadRequest_ == nullptr; }
     const std::string& failure() const { return failure_; }
     // The item being fetched, or null; its request, or null between attempts.
     const ResUpdateItem* currentItem() const { return currentItem_; }
     const std::shared_ptr<lk::WebRequest>& currentRequest() const { return currentRequest_; }
+    // For a loop with nothing else to do between frames: blocks up to `limit` until the run has
+    // something to do at the next frame (a download's bytes arrived, a request ended).
+    void waitForWork(std::chrono::milliseconds limit) const;
     // Sum of ResSize of mResUpdateList.
     double totalBytes() const { return totalBytes_; }
     // Bytes received over the network in this run (resumed parts not counted).
@@ -97,8 +105,14 @@ private:
     bool beginStaging();
     void dropUnflushedFiles();
     void finish();
-    // One download with its retries; a failure that stops the run goes through fail().
-    lk::Task fetch(const ResUpdateItem& item);
+    // One download with its retries; a failure that stops the run goes through fail(). `next`,
+    // when given, is requested once this item's bytes are in.
+    lk::Task fetch(const ResUpdateItem& item, const ResUpdateItem* next);
+    std::shared_ptr<lk::WebRequest> sendDownload(const ResUpdateItem& item) const;
+    // A bundle that arrived whole and checked: recorded and counted.
+    void keepDownloaded(const ResUpdateItem& item);
+    // After a failure: stops the download requested ahead, and keeps it if it arrived anyway.
+    lk::Task dropRequestedAhead();
     std::filesystem::path recordPath() const;
     bool loaderUsesFolder() const;
 
@@ -107,6 +121,10 @@ private:
     std::string failure_;
     const ResUpdateItem* currentItem_ = nullptr;
     std::shared_ptr<lk::WebRequest> currentRequest_;
+    std::shared_ptr<lk::WebRequest> listRequest_; // while the server's record is fetched
+    // The next item's request, sent while the current item is checked.
+    const ResUpdateItem* aheadItem_ = nullptr;
+    std::shared_ptr<lk::WebRequest> aheadRequest_;
     double totalBytes_ = 0;
     std::uint64_t receivedBefore_ = 0; // by finished requests
     int downloaded_ = 0;

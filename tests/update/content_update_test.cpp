@@ -128,7 +128,6 @@ TEST_F(ContentUpdate, RefusedDownloadsLeaveTheInstalledSetWhole) {
 
     writeProject(2, "[{\"ID\":3}]"); // the tables and the big bundle change
     const BundleSet v2 = publish();
-    const std::string tables = AssetUtility::BundleNameFormat("tables");
     const std::string big = AssetUtility::BundleNameFormat("big");
 
     struct Case {
@@ -136,8 +135,8 @@ TEST_F(ContentUpdate, RefusedDownloadsLeaveTheInstalledSetWhole) {
         std::function<void()> spoil;
         std::string logged;
     } cases[] = {
-        {"404", [&] { fs::remove(serverFolder() / tables); },
-         server.url("/Android/" + tables) + " Load Fail"},
+        // The manifest bundle, listed after the big one, is requested while the big one is
+        // checked.
         {"wrong hash",
          [&] {
              auto record = lk::fs::readFile(serverFolder() / "Version.xml");
@@ -147,6 +146,8 @@ TEST_F(ContentUpdate, RefusedDownloadsLeaveTheInstalledSetWhole) {
              ASSERT_TRUE(lk::fs::writeFileAtomic(serverFolder() / "Version.xml", text));
          },
          "MD5"},
+        {"404", [&] { fs::remove(serverFolder() / big); },
+         server.url("/Android/" + big) + " Load Fail"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,6 +158,9 @@ TEST_F(ContentUpdate, RefusedDownloadsLeaveTheInstalledSetWhole) {
         EXPECT_EQ(run.outcome, Outcome::Failed) << logs.dump();
         EXPECT_TRUE(logs.contains(lk::log::Level::Error, c.logged)) << logs.dump();
         EXPECT_EQ(installedSet(), v1) << "the old set stays, whole";
+        // What is staged for the next run agrees with the staged record, also a bundle whose
+        // request was already under way when the run stopped.
+        checkedSet(user / "AssetBundle" / ".Android.staging");
     }
 
     // With the server mended, the next run goes on from the staging copy and switches.

@@ -230,6 +230,17 @@ bool WebRequest::waitUntilEnded(std::chrono::milliseconds limit) const {
     return transfer_ == nullptr || transfer_->waitFinished(limit);
 }
 
+bool WebRequest::bodyReceived() const {
+    if (isDone() || transfer_ == nullptr) {
+        return result_ == WebResult::Success && !downloadPath_.empty();
+    }
+    return transfer_->bodyReceived();
+}
+
+bool WebRequest::waitUntilReceived(std::chrono::milliseconds limit) const {
+    return transfer_ == nullptr || transfer_->waitBodyReceived(limit);
+}
+
 void WebRequest::takeOutcome() {
     web::TransferOutcome& outcome = transfer_->outcome();
     result_ = outcome.result;

@@ -101,6 +101,12 @@ public:
     // frame); true when it has, or when there is no transfer to wait for. For loops that have
     // nothing else to do between frames.
     bool waitUntilEnded(std::chrono::milliseconds limit) const;
+    // True once the whole response of a download to a file has arrived with nothing wrong so
+    // far: the file is then being checked and placed, and the connection is free for another
+    // request. Also true for a download that has succeeded.
+    bool bodyReceived() const;
+    // Blocks up to `limit` until bodyReceived() or the transfer has ended; true when either.
+    bool waitUntilReceived(std::chrono::milliseconds limit) const;
     // Stops a running request: it completes on a later frame with Cancelled, and a download
     // file is not placed. No effect on a request whose transfer has already ended.
     void abort();

@@ -29,6 +29,14 @@ WebThread::~WebThread() {
     }
     wake();
     thread_.join();
+    {
+        std::lock_guard lock(completionMutex_);
+        completionsStopping_ = true; // after those already handed over
+    }
+    completionAdded_.notify_all();
+    if (completer_.joinable()) {
+        completer_.join();
+    }
     curl().multi_cleanup(multi_);
     curl().global_cleanup();
 }
@@ -98,8 +106,38 @@ void WebThread::collectFinished() {
         if (it != active_.end()) {
             std::shared_ptr<WebTransfer> t = std::move(*it);
             active_.erase(it);
-            t->finish(code);
+            if (t->finish(code)) {
+                complete(std::move(t));
+            }
         }
+    }
+}
+
+void WebThread::complete(std::shared_ptr<WebTransfer> transfer) {
+    {
+        std::lock_guard lock(completionMutex_);
+        if (!completer_.joinable()) {
+            completer_ = std::thread([this] { runCompletions(); });
+        }
+        toComplete_.push_back(std::move(transfer));
+    }
+    completionAdded_.notify_one();
+}
+
+void WebThread::runCompletions() {
+    std::unique_lock lock(completionMutex_);
+    for (;;) {
+        completionAdded_.wait(lock,
+                              [this] { return completionsStopping_ || !toComplete_.empty(); });
+        if (toComplete_.empty()) {
+            return;
+        }
+        std::shared_ptr<WebTransfer> transfer = std::move(toComplete_.front());
+        toComplete_.pop_front();
+        lock.unlock();
+        transfer->completeDownload();
+        transfer.reset();
+        lock.lock();
     }
 }
 

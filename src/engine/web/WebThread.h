@@ -5,9 +5,15 @@
 //
 // The thread sleeps in curl_multi_poll; start() and wake() interrupt that sleep, so a new
 // request or an abort is seen at once. It touches no engine object and writes no log.
+//
+// A download to a file whose body has arrived is completed (its file checked and placed) by a
+// second thread, started on first use, so the web thread goes on with the other transfers, or
+// the next one, at once.
 
 #include "engine/web/WebTransfer.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -38,6 +44,9 @@ private:
     void takeNew();
     void dropAborted();
     void collectFinished();
+    // Hands a transfer whose body has arrived to the completing thread.
+    void complete(std::shared_ptr<WebTransfer> transfer);
+    void runCompletions();
 
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
@@ -45,6 +54,12 @@ private:
     bool stopping_ = false;
     std::vector<std::shared_ptr<WebTransfer>> active_; // the thread's own
     std::thread thread_;
+
+    std::mutex completionMutex_;
+    std::condition_variable completionAdded_;
+    std::deque<std::shared_ptr<WebTransfer>> toComplete_;
+    bool completionsStopping_ = false;
+    std::thread completer_;
 };
 
 } // namespace lk::web

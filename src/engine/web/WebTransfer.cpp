@@ -62,7 +62,7 @@ WebTransfer::~WebTransfer() {
     release();
 }
 
-void WebTransfer::release() {
+void WebTransfer::releaseHandle() {
     if (easy_ != nullptr) {
         curl().easy_cleanup(easy_);
         easy_ = nullptr;
@@ -71,6 +71,10 @@ void WebTransfer::release() {
         curl().slist_free_all(headerList_);
         headerList_ = nullptr;
     }
+}
+
+void WebTransfer::release() {
+    releaseHandle();
     file_.reset(); // removes an uncommitted temporary file
 }
 
@@ -269,7 +273,7 @@ int WebTransfer::onProgress(void* self, std::int64_t dlTotal, std::int64_t dlNow
     return t.abortRequested() ? 1 : 0;
 }
 
-void WebTransfer::finish(int rawCode) {
+bool WebTransfer::finish(int rawCode) {
     const auto code = static_cast<CURLcode>(rawCode);
     long status = 0;
     curl().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
@@ -297,24 +301,36 @@ void WebTransfer::finish(int rawCode) {
     } else if (!writeError_.empty()) {
         outcome_.result = WebResult::DataProcessingError;
         outcome_.error = writeError_;
-    } else if (file_ != nullptr && !settings_.expectedMd5.empty() &&
-               file_->currentMd5() != settings_.expectedMd5) {
+    } else if (file_ != nullptr) {
+        releaseHandle(); // libcurl is done with it; the rest needs no web thread
+        {
+            std::lock_guard lock(mutex_);
+            bodyReceived_ = true;
+        }
+        finishedCv_.notify_all();
+        return true;
+    } else {
+        outcome_.result = WebResult::Success;
+    }
+    release();
+    markFinished();
+    return false;
+}
+
+void WebTransfer::completeDownload() {
+    if (!settings_.expectedMd5.empty() && file_->currentMd5() != settings_.expectedMd5) {
         outcome_.result = WebResult::DataProcessingError;
         outcome_.md5Mismatch = true;
         outcome_.md5 = file_->currentMd5();
         outcome_.error = fmt::format("the downloaded file's MD5 is {}, not the expected {}",
                                      outcome_.md5, settings_.expectedMd5);
         file_->discardKept(); // wrong bytes are of no use for resuming either
-    } else if (file_ != nullptr) {
-        if (auto placed = file_->commit(settings_.flushOnCommit); placed) {
-            outcome_.result = WebResult::Success;
-            outcome_.md5 = file_->md5();
-        } else {
-            outcome_.result = WebResult::DataProcessingError;
-            outcome_.error = placed.error();
-        }
-    } else {
+    } else if (auto placed = file_->commit(settings_.flushOnCommit); placed) {
         outcome_.result = WebResult::Success;
+        outcome_.md5 = file_->md5();
+    } else {
+        outcome_.result = WebResult::DataProcessingError;
+        outcome_.error = placed.error();
     }
     release();
     markFinished();
@@ -348,6 +364,16 @@ void WebTransfer::waitFinished() const {
 bool WebTransfer::waitFinished(std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     return finishedCv_.wait_for(lock, limit, [this] { return finished_; });
+}
+
+bool WebTransfer::bodyReceived() const {
+    std::lock_guard lock(mutex_);
+    return bodyReceived_;
+}
+
+bool WebTransfer::waitBodyReceived(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return finishedCv_.wait_for(lock, limit, [this] { return bodyReceived_ || finished_; });
 }
 
 } // namespace lk::web

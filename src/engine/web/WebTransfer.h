@@ -6,6 +6,11 @@
 // the web thread and read by the main thread only after isFinished() returned true; the mutex
 // behind that flag orders the two. Byte counters are atomics, read by the main thread at any
 // time for progress.
+//
+// A download to a file whose whole body has arrived is not finished on the web thread: checking
+// and placing the file waits for the download's writer and hash threads (and for the disk), which
+// would hold up every other transfer. The web thread hands it on (bodyReceived() turns true) and
+// another thread calls completeDownload(), which finishes it.
 
 #include "engine/web/DownloadFile.h"
 #include "engine/web/WebResult.h"
@@ -68,8 +73,13 @@ public:
     // finished with the reason.
     CURL* prepare();
     CURL* handle() const { return easy_; }
-    // Web thread: the transfer ended with `code`; sorts the outcome, places a downloaded file.
-    void finish(int code);
+    // Web thread: the transfer ended with `code`; sorts the outcome and finishes the transfer,
+    // except for a download whose body arrived whole: then it returns true, and
+    // completeDownload() must be called (on another thread) to check and place the file.
+    bool finish(int code);
+    // After finish() returned true: checks the downloaded file against its expected MD5, places
+    // it and finishes the transfer.
+    void completeDownload();
     // Any thread that owns the transfer at that moment: ends it with the given outcome.
     void finishWith(WebResult result, std::string message);
 
@@ -80,6 +90,11 @@ public:
     void waitFinished() const;
     // Waits up to `limit`; true when the transfer has finished.
     bool waitFinished(std::chrono::milliseconds limit) const;
+    // True once the whole body of a download to a file has arrived with nothing wrong so far
+    // (its file may still be being checked and placed), and stays true when it has finished.
+    bool bodyReceived() const;
+    // Waits up to `limit`; true when the body has arrived or the transfer has finished.
+    bool waitBodyReceived(std::chrono::milliseconds limit) const;
     // Valid once isFinished() returned true; the main thread may then take its parts.
     TransferOutcome& outcome() { return outcome_; }
 
@@ -97,6 +112,7 @@ private:
     void startResponse(std::string_view statusLine);
     void checkContentRange(std::string_view value);
     std::size_t storeBody(const char* data, std::size_t n);
+    void releaseHandle(); // the libcurl parts
     void release();
     void markFinished();
 
@@ -115,6 +131,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable finishedCv_;
     bool finished_ = false;
+    bool bodyReceived_ = false;
 };
 
 } // namespace lk::web

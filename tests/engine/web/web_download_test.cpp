@@ -38,6 +38,7 @@ TEST_F(WebDownloads, SuccessReplacesTheFileAndLeavesNothingElse) {
     complete(request);
 
     ASSERT_EQ(request->result(), WebResult::Success) << request->error();
+    EXPECT_TRUE(request->bodyReceived());
     EXPECT_EQ(request->text(), ""); // the body went to the file
     EXPECT_EQ(contentOf(target), largeBody());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"bundle.bin"});
@@ -69,6 +70,7 @@ TEST_F(WebDownloads, FailureLeavesTheOldFile) {
         request->downloadToFile(target).setTimeout(300ms).setMaxRedirects(2);
         complete(request);
         EXPECT_EQ(request->result(), c.result) << request->error();
+        EXPECT_FALSE(request->bodyReceived()) << "only a download that arrived whole counts";
         EXPECT_EQ(contentOf(target), "old content");
         EXPECT_EQ(folder.names(), std::vector<std::string>{"keep.bin"});
     }
