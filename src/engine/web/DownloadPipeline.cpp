@@ -50,10 +50,10 @@ void DownloadPipeline::FreeBytes::operator()(char* p) const {
 DownloadPipeline::~DownloadPipeline() {
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return inFlight_ == 0 && busy_ == 0; });
+        spaceFreed_.wait(lock, [this] { return inFlight_ == 0 && busy_ == 0; });
         stopping_ = true;
     }
-    changed_.notify_all();
+    workAdded_.notify_all();
     if (writer_.joinable()) {
         writer_.join();
     }
@@ -102,7 +102,7 @@ void DownloadPipeline::keep(Bytes buffer) {
 DownloadPipeline::Bytes DownloadPipeline::takeBuffer() {
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return inFlight_ < kMaxInFlight; });
+        spaceFreed_.wait(lock, [this] { return inFlight_ < kMaxInFlight; });
     }
     if (Bytes buffer = takeKept()) {
         return buffer;
@@ -176,21 +176,22 @@ void DownloadPipeline::submitGathered() {
         }
         toHash_.push_back(std::move(chunk));
     }
-    changed_.notify_all();
+    workAdded_.notify_all();
 }
 
-void DownloadPipeline::release(const std::shared_ptr<Chunk>& chunk) {
+bool DownloadPipeline::release(const std::shared_ptr<Chunk>& chunk) {
     if (--chunk->users > 0) {
-        return;
+        return false;
     }
     --inFlight_;
     keep(std::move(chunk->bytes));
+    return true;
 }
 
 void DownloadPipeline::drain() {
     submitGathered();
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return inFlight_ == 0 && busy_ == 0; });
+    spaceFreed_.wait(lock, [this] { return inFlight_ == 0 && busy_ == 0; });
 }
 
 Result<void> DownloadPipeline::writeResult() const {
@@ -256,7 +257,7 @@ std::string DownloadPipeline::writeChunk(int fd, const char* data, std::size_t s
 void DownloadPipeline::writeLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !toWrite_.empty(); });
+        workAdded_.wait(lock, [this] { return stopping_ || !toWrite_.empty(); });
         if (toWrite_.empty()) {
             return; // stopping, and nothing left
         }
@@ -276,15 +277,16 @@ void DownloadPipeline::writeLoop() {
         } else if (!failed) {
             writeError_ = error;
         }
-        release(chunk);
-        changed_.notify_all();
+        if (release(chunk)) {
+            spaceFreed_.notify_all();
+        }
     }
 }
 
 void DownloadPipeline::hashLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !toHash_.empty(); });
+        workAdded_.wait(lock, [this] { return stopping_ || !toHash_.empty(); });
         if (toHash_.empty()) {
             return;
         }
@@ -295,8 +297,9 @@ void DownloadPipeline::hashLoop() {
         hasher_.update(std::string_view(chunk->bytes.get(), chunk->size));
         lock.lock();
         --busy_;
-        release(chunk);
-        changed_.notify_all();
+        if (release(chunk)) {
+            spaceFreed_.notify_all();
+        }
     }
 }
 

@@ -75,8 +75,8 @@ private:
     void startThreads();
     void writeLoop();
     void hashLoop();
-    // The thread's part in `chunk` is done (under the lock).
-    void release(const std::shared_ptr<Chunk>& chunk);
+    // The thread's part in `chunk` is done (under the lock); true when that frees the chunk.
+    bool release(const std::shared_ptr<Chunk>& chunk);
     // Writes `size` bytes at `data` to `fd`, whose position is `at`; the system's reason when
     // it fails.
     std::string writeChunk(int fd, const char* data, std::size_t size, std::uint64_t at);
@@ -85,7 +85,10 @@ private:
     std::shared_ptr<Chunk> gathering_;
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    // Two conditions, so a thread is woken only for what it waits for: the writer and the hash
+    // thread for chunks to take (or the end), the web thread for room and for a drained pipeline.
+    std::condition_variable workAdded_;
+    std::condition_variable spaceFreed_;
     std::deque<std::shared_ptr<Chunk>> toWrite_;
     std::deque<std::shared_ptr<Chunk>> toHash_;
     int inFlight_ = 0; // chunks submitted and not yet released
