@@ -1,6 +1,7 @@
 // Reading a 50 MB binary table of AI_level records against its limit, a memcpy of the same
 // bytes. Both report bytes per second over the table's size; the ratio of the two is the cost
-// of turning bytes into records (strings and lists allocated, fields walked, bounds checked).
+// of turning bytes into records and freeing them (fields walked, bounds and UTF-8 checked, the
+// lists' views written into the table's store).
 //
 // The table: about 50 MB of records with an id and six lists of three to five names each,
 // written by the table writer.
@@ -28,21 +29,21 @@ const std::shared_ptr<const std::string>& table() {
         for (std::int32_t id = 1; size < kTableBytes; ++id) {
             TableTool::AI_level level;
             level.Id = id;
-            for (auto* list :
-                 {&level.Low, &level.Middle, &level.High, &level.T1, &level.T2, &level.T3}) {
-                const int names = 3 + (id + static_cast<int>(list - &level.Low)) % 3;
-                for (int n = 0; n < names; ++n) {
-                    list->push_back("skill_" + std::to_string((id * 7 + n) % 10000));
+            lk::TextList* lists[] = {&level.Low, &level.Middle, &level.High,
+                                     &level.T1,  &level.T2,     &level.T3};
+            for (std::size_t l = 0; l < std::size(lists); ++l) {
+                const int count = 3 + (id + static_cast<int>(l)) % 3;
+                std::vector<std::string> names;
+                for (int n = 0; n < count; ++n) {
+                    names.push_back("skill_" + std::to_string((id * 7 + n) % 10000));
                 }
-            }
-            size += 2 + 4;
-            for (const auto* list :
-                 {&level.Low, &level.Middle, &level.High, &level.T1, &level.T2, &level.T3}) {
                 size += 2;
-                for (const std::string& name : *list) {
+                for (const std::string& name : names) {
                     size += 2 + name.size();
                 }
+                *lists[l] = lk::TextList(names);
             }
+            size += 2 + 4;
             records.push_back(std::move(level));
         }
         return std::make_shared<const std::string>(TableTool::encodeBeanTable(records));
@@ -54,8 +55,10 @@ void BM_ReadAI_levelTable(benchmark::State& state) {
     const auto& raws = table();
     std::size_t records = 0;
     for (auto _ : state) {
+        // As a table model reads: the records refer to the store, and both go at the end.
+        TableTool::BeanStore store(raws);
         std::vector<TableTool::AI_level> beans;
-        TableTool::readBeanList(raws, beans);
+        TableTool::readBeanList(store, beans);
         records = beans.size();
         benchmark::DoNotOptimize(beans.data());
     }

@@ -30,9 +30,10 @@ namespace {
 
 template <class T>
 void readAndRewrite(const std::shared_ptr<const std::string>& raws) {
-    std::vector<T> beans;
+    TableTool::BeanStore store(raws);
+    std::vector<T> beans; // after the store, which its records refer to
     try {
-        TableTool::readBeanList(raws, beans);
+        TableTool::readBeanList(store, beans);
     } catch (const TableTool::TableReadError&) {
         // The expected failure of bad data; the records before it are kept.
     }
@@ -49,9 +50,10 @@ void readAndRewrite(const std::shared_ptr<const std::string>& raws) {
         }
         return;
     }
+    TableTool::BeanStore writtenStore(std::make_shared<const std::string>(written));
     std::vector<T> again;
     try {
-        TableTool::readBeanList(std::make_shared<const std::string>(written), again);
+        TableTool::readBeanList(writtenStore, again);
     } catch (const TableTool::TableReadError& e) {
         broken("a written table does not read back", e.what());
     }

@@ -749,6 +749,15 @@ struct Reader::Visit {
         return r.atNull() ? r.nullNotAllowed(type) : r.vector(type.kind, dst);
     }
     bool list(const TypeDesc& type, void* dst) { return r.list(type, dst, depth); }
+    bool textList(const TypeDesc&, lk::TextList& texts) {
+        // Read as the list of strings it stands for, then copied in whole.
+        std::vector<std::string> read;
+        if (!r.list(lk::typeOf<std::vector<std::string>>(), &read, depth)) {
+            return false;
+        }
+        texts = lk::TextList(read);
+        return true;
+    }
     bool record(const TypeDesc& type, void* dst) {
         return r.atNull() ? r.nullNotAllowed(type) : r.record(type.record(), dst, depth);
     }

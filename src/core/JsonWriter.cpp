@@ -58,6 +58,7 @@ public:
     }
     bool vector(const TypeDesc& type, const void* src);
     bool list(const TypeDesc& type, const void* src);
+    bool textList(const TypeDesc&, const lk::TextList& texts);
     bool record(const TypeDesc& type, const void* src) { return record(type.record(), src); }
     bool reference(const TypeDesc& type, const void*) {
         return fail(fmt::format("a field of kind {} has no JSON form", lk::toString(type.kind)));
@@ -187,6 +188,20 @@ bool Writer::list(const TypeDesc& type, const void* src) {
         }
         const void* item = type.list.at(const_cast<void*>(src), i);
         if (!value(element, item)) {
+            return withinItem(i);
+        }
+    }
+    out_.push_back(']');
+    return true;
+}
+
+bool Writer::textList(const TypeDesc&, const lk::TextList& texts) {
+    out_.push_back('[');
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i != 0) {
+            out_.push_back(',');
+        }
+        if (!string(texts[i])) {
             return withinItem(i);
         }
     }

@@ -41,6 +41,8 @@ inline std::string itemElementName(const lk::TypeDesc& item) {
         }
         return "ArrayOf" + inner; // "ArrayOfInt", "ArrayOfRoadNode"
     }
+    case lk::ValueKind::TextList:
+        return "ArrayOfString";
     case lk::ValueKind::Enum:
     case lk::ValueKind::Record:
     case lk::ValueKind::Vec2:

@@ -3,6 +3,7 @@
 #include "core/VectorParts.h"
 #include "core/XmlForm.h"
 #include "core/XmlNames.h"
+#include "engine/reflect/TypeOf.h"
 
 #include <charconv>
 #include <cmath>
@@ -183,6 +184,13 @@ void readElement(const pugi::xml_node& node, const TypeDesc& type, void* dst,
             readElement(child, item, type.list.at(dst, n), fmt::format("{}[{}]", where, n));
             ++n;
         }
+        return;
+    }
+    case ValueKind::TextList: {
+        // Read as the list of strings it stands for, then copied in whole.
+        std::vector<std::string> texts;
+        readElement(node, lk::typeOf<std::vector<std::string>>(), &texts, where);
+        *static_cast<lk::TextList*>(dst) = lk::TextList(texts);
         return;
     }
     case ValueKind::Vec2:

@@ -6,6 +6,7 @@
 #include "core/VectorParts.h"
 #include "core/XmlForm.h"
 #include "core/XmlNames.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/text/Utf8.h"
 
 #include <charconv>
@@ -279,6 +280,12 @@ void Writer::element(std::string_view name, const TypeDesc& type, const void* sr
         out_ += "</";
         out_ += name;
         out_ += '>';
+        return;
+    }
+    case ValueKind::TextList: {
+        // Written as the list of strings it stands for.
+        const std::vector<std::string> texts = static_cast<const lk::TextList*>(src)->toStrings();
+        element(name, lk::typeOf<std::vector<std::string>>(), &texts, depth);
         return;
     }
     case ValueKind::Record:

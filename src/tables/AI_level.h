@@ -3,11 +3,10 @@
 // this order, are the record's binary layout, its JSON form and the table writer's columns.
 
 #include "engine/reflect/TypeOf.h"
+#include "engine/text/TextList.h"
 #include "tables/LocalBean.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace lumenkite::TableTool {
 
@@ -15,12 +14,14 @@ class AI_level : public LocalBean {
     LK_RECORD(AI_level)
 
     std::int32_t Id = 0;
-    std::vector<std::string> Low;
-    std::vector<std::string> Middle;
-    std::vector<std::string> High;
-    std::vector<std::string> T1;
-    std::vector<std::string> T2;
-    std::vector<std::string> T3;
+    // Lists read from a table refer to the table's memory (see LocalBean.h); copy a record to
+    // keep it beyond its table.
+    lk::TextList Low;
+    lk::TextList Middle;
+    lk::TextList High;
+    lk::TextList T1;
+    lk::TextList T2;
+    lk::TextList T3;
 
     static void describe(lk::TypeBuilder<AI_level>& t) {
         t.field("Id", &AI_level::Id)

@@ -128,6 +128,11 @@ void BeanWriter::writeArraystring(std::span<const std::string> values) {
     writeElements(values, [this](const std::string& v) { writeString(v); });
 }
 
+void BeanWriter::writeArraystring(std::span<const std::string_view> values) {
+    writeCount(values.size());
+    writeElements(values, [this](std::string_view v) { writeString(v); });
+}
+
 void BeanWriter::writeRecord(const lk::RecordDesc& desc, const void* record) {
     const std::size_t start = bytes_.size();
     writeShort(0); // the length, filled in once the fields are written
@@ -179,6 +184,9 @@ void BeanWriter::writeFields(const lk::RecordDesc& desc, const void* record) {
                 break;
             case lk::ValueKind::List:
                 writeList(type.element(), value);
+                break;
+            case lk::ValueKind::TextList:
+                writeArraystring(static_cast<const lk::TextList*>(value)->texts());
                 break;
             default:
                 throw TableWriteError(fmt::format("{} has no binary table form", type.name));

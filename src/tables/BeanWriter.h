@@ -50,6 +50,7 @@ public:
     void writeArrayfloat(std::span<const float> values);
     void writeArraydouble(std::span<const double> values);
     void writeArraystring(std::span<const std::string> values);
+    void writeArraystring(std::span<const std::string_view> values);
 
     // A whole record of a reflected type: its length, then its fields in declared order.
     // Errors name the field ("Low[2]").

@@ -59,16 +59,17 @@ lk::Result<BuiltTable> build(std::string_view source, TableSourceFormat format) 
 template <class T>
 TableDump dump(std::string tableBytes) {
     TableDump result;
-    std::vector<T> beans;
+    BeanStore store(std::make_shared<const std::string>(std::move(tableBytes)));
+    std::vector<T> beans; // after the store, which its records refer to
     try {
-        auto raws = std::make_shared<const std::string>(std::move(tableBytes));
+        const LocalBean::Raws& raws = store.bytes();
         // The game reads a negative count as an empty table; a tool that says so would hide a
         // file that is no table at all (a picture's first bytes read as a negative count).
         if (const std::int32_t count = readBeanCount(raws); count < 0) {
             throw TableReadError(
                 fmt::format("the record count {} is negative: this is not a binary table", count));
         }
-        const std::int32_t end = readBeanList(raws, beans);
+        const std::int32_t end = readBeanList(store, beans);
         if (static_cast<std::size_t>(end) != raws->size()) {
             throw TableReadError(fmt::format(
                 "{} bytes follow the last of the {} records: not a {} table, or a damaged one",

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/text/Utf8.h"
+#include "tables/BeanStore.h"
 #include "tables/TableReadError.h"
 
 #include <bit>
@@ -28,13 +29,26 @@ U bigEndian(const std::uint8_t* bytes) {
 } // namespace
 
 std::int32_t LocalBean::readFromBytes(const Raws& bytes, std::int32_t startPos) {
+    return readRecord(bytes.get(), startPos);
+}
+
+std::int32_t LocalBean::readFromBytes(BeanStore& store, std::int32_t startPos) {
+    struct Storing {
+        BeanStore*& target;
+        ~Storing() { target = nullptr; }
+    } storing{store_};
+    store_ = &store;
+    return readRecord(store.bytes().get(), startPos);
+}
+
+std::int32_t LocalBean::readRecord(const std::string* bytes, std::int32_t startPos) {
     // The bytes are the caller's for the length of the read: a record holds no reference to
     // its file (which would cost a count per record and keep the whole file alive).
     struct Reading {
         const std::string*& source;
         ~Reading() { source = nullptr; }
     } reading{reading_};
-    reading_ = bytes.get();
+    reading_ = bytes;
     if (reading_ == nullptr) {
         throw TableReadError("binary table: there are no bytes to read");
     }
@@ -228,6 +242,24 @@ std::vector<std::string> LocalBean::readArraystring() {
     return elements;
 }
 
+lk::TextList LocalBean::readTextList() {
+    const std::int16_t count = readCount("string");
+    if (store_ != nullptr) {
+        // Views of the store's bytes, in a block of the store: nothing of the record's own.
+        std::span<std::string_view> texts =
+            store_->allocate<std::string_view>(static_cast<std::size_t>(count));
+        for (std::string_view& text : texts) {
+            text = readStringView();
+        }
+        return lk::TextList::referTo(texts);
+    }
+    std::vector<std::string_view> texts(static_cast<std::size_t>(count));
+    for (std::string_view& text : texts) {
+        text = readStringView();
+    }
+    return lk::TextList(texts); // a copy: the bytes are not kept
+}
+
 void LocalBean::readRecordFields(const lk::RecordDesc& desc, void* object) {
     for (const lk::FieldDesc& field : desc.fields) {
         void* value = field.in(object);
@@ -262,6 +294,9 @@ void LocalBean::readRecordFields(const lk::RecordDesc& desc, void* object) {
             break;
         case lk::ValueKind::List:
             readListField(field, type.element(), value);
+            break;
+        case lk::ValueKind::TextList:
+            *static_cast<lk::TextList*>(value) = readTextList();
             break;
         default:
             throw std::logic_error(fmt::format("{}.{} ({}) has no binary table form", desc.name,

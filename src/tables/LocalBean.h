@@ -14,8 +14,11 @@
 // readFromBytes to the table model. Only the UTF-8 decoding of a string is caught here: it logs
 // "get string ecode error " with the reason and reads as the empty string.
 //
-// A record reads from the file's bytes it is given and keeps no hold on them; it copies only its
-// own few bytes. Reads outside readFromBytes take the bytes in `raws`.
+// A record read with readFromBytes(raws, ...) keeps no hold on the bytes: its lists of texts hold
+// their own copies. A record read into a BeanStore (a whole table, see BeanList.h) refers to the
+// store instead: its texts are views of the file's bytes and its lists live in the store's
+// blocks, so that reading a table allocates no block per record or list. Reads outside
+// readFromBytes take the bytes in `raws`.
 
 #include "engine/math/Vector.h"
 #include "engine/reflect/TypeDesc.h"
@@ -30,6 +33,8 @@
 #include <vector>
 
 namespace lumenkite::TableTool {
+
+class BeanStore;
 
 class LocalBean {
 public:
@@ -53,6 +58,8 @@ public:
     // Reads one record starting at `startPos`: its length, then its fields. Returns the
     // position after the last field, or -1 when ReadImpl answers false. Read failures throw.
     std::int32_t readFromBytes(const Raws& raws, std::int32_t startPos);
+    // The same from the store's bytes; the record's lists of texts then refer to the store.
+    std::int32_t readFromBytes(BeanStore& store, std::int32_t startPos);
 
     std::int16_t getLength() const { return messageLength; }
 
@@ -106,6 +113,9 @@ private:
     std::string_view readStringView();
 
     const std::string* reading_ = nullptr; // the bytes readFromBytes is reading
+    BeanStore* store_ = nullptr;           // where the lists read go, when not in the record
+    std::int32_t readRecord(const std::string* bytes, std::int32_t startPos);
+    lk::TextList readTextList();
     std::int16_t readCount(std::string_view what);
     void readRecordFields(const lk::RecordDesc& desc, void* object);
     void readListField(const lk::FieldDesc& field, const lk::TypeDesc& element, void* list);

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lumenkite::TableTool {
@@ -60,7 +61,8 @@ protected:
             if (!bytes || bytes->empty()) {
                 return false;
             }
-            readBeanList(bytes, _BeanList);
+            _Store = std::make_unique<BeanStore>(std::move(bytes));
+            readBeanList(*_Store, _BeanList);
             return true;
         } catch (const std::exception& e) {
             lk::log::info("{}: {}", FullPath(), e.what());
@@ -77,6 +79,9 @@ protected:
         }
     }
 
+    // The file's bytes and the lists of the records, which refer to them; before _BeanList, so
+    // that the records go first.
+    std::unique_ptr<BeanStore> _Store;
     std::vector<T> _BeanList;
     // Points into _BeanList, which is complete before the map is filled and never changes after.
     std::unordered_map<Key, const T*> _BeanMap;

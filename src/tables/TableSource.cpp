@@ -164,6 +164,10 @@ void parseScalar(const lk::TypeDesc& type, std::string_view cell, void* out) {
 }
 
 void parseCell(const lk::TypeDesc& type, std::string_view cell, void* out) {
+    if (type.kind == lk::ValueKind::TextList) {
+        *static_cast<lk::TextList*>(out) = lk::TextList(splitElements(cell));
+        return;
+    }
     if (type.kind != lk::ValueKind::List) {
         parseScalar(type, cell, out);
         return;

@@ -24,11 +24,19 @@ AI_skillList skill(std::int32_t id, std::string notes) {
     return s;
 }
 
+// The records of a table as its model holds them: referring to their store.
 template <class T>
-std::vector<T> readBack(const std::string& bytes) {
+struct ReadBack {
+    std::unique_ptr<TableTool::BeanStore> store;
     std::vector<T> beans;
-    TableTool::readBeanList(std::make_shared<const std::string>(bytes), beans);
-    return beans;
+};
+
+template <class T>
+ReadBack<T> readBack(const std::string& bytes) {
+    ReadBack<T> read{
+        std::make_unique<TableTool::BeanStore>(std::make_shared<const std::string>(bytes)), {}};
+    TableTool::readBeanList(*read.store, read.beans);
+    return read;
 }
 
 TEST(BeanWriterTest, WritesTheStoredFormatByteForByte) {
@@ -45,7 +53,7 @@ TEST(BeanWriterTest, RecordLengthIsTheRecordsWholeSize) {
     level.Low = {"a", "bc"};
     level.T3 = {""};
     const std::string table = encodeBeanTable(std::vector<AI_level>{level, level});
-    const std::vector<AI_level> read = readBack<AI_level>(table);
+    const std::vector<AI_level> read = readBack<AI_level>(table).beans; // copies of their own
     ASSERT_EQ(read.size(), 2u);
     // 2 length + 4 id + (2 + 3 + 4) low + 4 empty lists of 2 + (2 + 2) for T3.
     const int size = 2 + 4 + 9 + 4 * 2 + 4;
@@ -63,8 +71,8 @@ TEST(BeanWriterTest, BothRecordTypesReadBackAsWritten) {
     level.T2 = {"a,b|c"};
     level.T3 = {std::string(300, 'x')};
     AI_level empty;
-    const std::vector<AI_level> levels =
-        readBack<AI_level>(encodeBeanTable(std::vector{level, empty}));
+    const ReadBack<AI_level> back = readBack<AI_level>(encodeBeanTable(std::vector{level, empty}));
+    const std::vector<AI_level>& levels = back.beans;
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0].Id, level.Id);
     EXPECT_EQ(levels[0].Low, level.Low);
@@ -79,7 +87,7 @@ TEST(BeanWriterTest, BothRecordTypesReadBackAsWritten) {
     // The last note is the longest that fits a record's length field.
     const std::vector<AI_skillList> skills{skill(-2147483647 - 1, "note"), skill(5, ""),
                                            skill(5, std::string(32759, 'n'))};
-    const std::vector<AI_skillList> read = readBack<AI_skillList>(encodeBeanTable(skills));
+    const std::vector<AI_skillList> read = readBack<AI_skillList>(encodeBeanTable(skills)).beans;
     ASSERT_EQ(read.size(), 3u);
     for (std::size_t i = 0; i < skills.size(); ++i) {
         EXPECT_EQ(read[i].Id, skills[i].Id);
@@ -98,7 +106,7 @@ TEST(BeanWriterTest, RefusesWhatWouldNotReadBackAndNamesRecordAndField) {
     AI_level badText;
     badText.T2 = {"\xFF"};
     AI_level manyElements;
-    manyElements.Low.assign(32768, "");
+    manyElements.Low = lk::TextList(std::vector<std::string>(32768));
     AI_level bigRecord; // every string fits, the record does not
     bigRecord.Low = {std::string(20000, 'a')};
     bigRecord.High = {std::string(20000, 'b')};

@@ -25,7 +25,7 @@ AI_skillList skill(std::int32_t id, std::string notes) {
 AI_level level(std::int32_t id, std::vector<std::string> low) {
     AI_level l;
     l.Id = id;
-    l.Low = std::move(low);
+    l.Low = lk::TextList(low);
     return l;
 }
 
@@ -64,6 +64,21 @@ TEST_F(LocalModelTest, LookupsByIdAndFileOrderWithTheLaterDuplicateWinning) {
     EXPECT_EQ(model.FullPath(), "Datas/AI_skillList");
     EXPECT_EQ(&manager().AI_skillList(), &model); // loaded once, the same model afterwards
     EXPECT_EQ(log.size(), 0u) << log.dump();
+}
+
+// The records' lists are the table's memory; a copy of a record holds its own and outlives the
+// table.
+TEST_F(LocalModelTest, RecordsReferToTheirTableAndCopiesOutliveIt) {
+    project.addTable("AI_level",
+                     TableTool::encodeBeanTable(std::vector{level(1, {"a", "bc"}), level(2, {})}));
+    const AI_level* read = manager().AI_level().GetBeanById(1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->Low.ownsTexts());
+    const AI_level copy = *read;
+    LocalModelManager::ResetForTesting(); // the model and its memory go
+    EXPECT_TRUE(copy.Low.ownsTexts());
+    EXPECT_EQ(copy.Low, (lk::TextList{"a", "bc"}));
+    EXPECT_EQ(copy.Id, 1);
 }
 
 TEST_F(LocalModelTest, ACountOfZeroOrLessLoadsNothingQuietly) {
@@ -118,7 +133,7 @@ TEST_F(LocalModelTest, DamagedFilesKeepTheRecordsBeforeTheFault) {
     }
     // The damaged string reads as "" and what follows it is read from the right place.
     EXPECT_EQ(LocalModelManager::Instance()->AI_level().GetBeanById(2)->Low,
-              (std::vector<std::string>{"", "c"}));
+              (lk::TextList{"", "c"}));
     EXPECT_TRUE(log.contains(lk::log::Level::Info, "get string ecode error ")) << log.dump();
 }
 

@@ -26,11 +26,11 @@ TEST(TableSourceTest, CsvColumnsByNameQuotedCellsAndListElements) {
     ASSERT_EQ(read->records.size(), 3u);
     EXPECT_EQ(read->where, (std::vector<std::string>{"line 2", "line 4", "line 5"}));
     EXPECT_EQ(read->records[0].Id, 1);
-    EXPECT_EQ(read->records[0].T3, (std::vector<std::string>{"a,\"q\""}));
-    EXPECT_EQ(read->records[0].Low, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(read->records[0].T3, (lk::TextList{"a,\"q\""}));
+    EXPECT_EQ(read->records[0].Low, (lk::TextList{"x", "y"}));
     EXPECT_TRUE(read->records[1].T3.empty());
-    EXPECT_EQ(read->records[1].Low, (std::vector<std::string>{"|bar\\", ""}));
-    EXPECT_EQ(read->records[2].T3, (std::vector<std::string>{"multi\nline"}));
+    EXPECT_EQ(read->records[1].Low, (lk::TextList{"|bar\\", ""}));
+    EXPECT_EQ(read->records[2].T3, (lk::TextList{"multi\nline"}));
     EXPECT_TRUE(read->records[2].Low.empty());
     EXPECT_TRUE(read->records[2].Middle.empty()); // no column: default
 }

@@ -62,6 +62,8 @@ std::string_view toString(ValueKind kind) {
         return "colour";
     case ValueKind::List:
         return "list";
+    case ValueKind::TextList:
+        return "list of strings";
     case ValueKind::Record:
         return "record";
     case ValueKind::ObjectRef:

@@ -40,6 +40,7 @@ enum class ValueKind : std::uint8_t {
     Quat,
     Color,
     List,      // std::vector<E>
+    TextList,  // lk::TextList: texts read by index, replaced as a whole
     Record,    // a plain value record with its own fields
     ObjectRef, // Handle<T>: a weak reference to a scene object or component
     AssetRef,  // std::shared_ptr<T> for T derived from Asset

@@ -35,6 +35,7 @@
 #include "engine/object/Handle.h"
 #include "engine/reflect/EnumNames.h"
 #include "engine/reflect/TypeDesc.h"
+#include "engine/text/TextList.h"
 
 #include <cstring>
 #include <memory>
@@ -208,6 +209,8 @@ TypeDesc makeTypeDesc() {
         d.kind = ValueKind::Quat;
     } else if constexpr (std::is_same_v<T, Color>) {
         d.kind = ValueKind::Color;
+    } else if constexpr (std::is_same_v<T, TextList>) {
+        d.kind = ValueKind::TextList; // copied by assignment, which copies the texts
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         static_assert(!std::is_same_v<E, bool>, "use std::vector<std::uint8_t> for flags");

@@ -8,6 +8,7 @@
 //                                    comes as its underlying integer (type.kind is Enum)
 //   visitor.vector(type, value)      Vec2, Vec3, Vec4, Quat, Color
 //   visitor.list(type, value)        std::vector<E> (type.element(), type.list)
+//   visitor.textList(type, T& value) lk::TextList
 //   visitor.record(type, value)      a plain value record (type.record())
 //   visitor.reference(type, value)   ObjectRef and AssetRef
 //
@@ -15,6 +16,7 @@
 // returns the same type, which visitValue returns.
 
 #include "engine/reflect/TypeDesc.h"
+#include "engine/text/TextList.h"
 
 #include <cstdint>
 #include <optional>
@@ -80,6 +82,8 @@ decltype(auto) visitValue(const TypeDesc& type, P* value, V&& v) {
         return v.vector(type, value);
     case ValueKind::List:
         return v.list(type, value);
+    case ValueKind::TextList:
+        return v.textList(type, valueAs<TextList>(value));
     case ValueKind::Record:
         return v.record(type, value);
     case ValueKind::ObjectRef:

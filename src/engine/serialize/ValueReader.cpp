@@ -4,6 +4,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Object.h"
+#include "engine/reflect/TypeOf.h"
 
 #include <cmath>
 #include <cstring>
@@ -265,6 +266,18 @@ bool ValueReader::read(const TypeDesc& type, void* dst, const SceneJson& value,
             if (!read(element, at, value[i], elementPath)) {
                 return false;
             }
+        }
+        return true;
+    }
+    case ValueKind::TextList: {
+        // Read as the list of strings it stands for, then copied in whole.
+        std::vector<std::string> texts;
+        if (!read(typeOf<std::vector<std::string>>(), dst != nullptr ? &texts : nullptr, value,
+                  path)) {
+            return false;
+        }
+        if (dst != nullptr) {
+            *static_cast<TextList*>(dst) = TextList(texts);
         }
         return true;
     }

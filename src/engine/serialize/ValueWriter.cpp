@@ -104,6 +104,13 @@ struct ValueWriter::Visit {
         }
         return out;
     }
+    SceneJson textList(const TypeDesc&, const TextList& texts) {
+        SceneJson out = SceneJson::array();
+        for (std::string_view text : texts) {
+            out.push_back(std::string(text));
+        }
+        return out;
+    }
     SceneJson record(const TypeDesc& type, const void* src) {
         SceneJson out = SceneJson::object();
         for (const FieldDesc& f : type.record().fields) {
