@@ -160,20 +160,52 @@ lk::text::DateTime LocalBean::readDate() {
 }
 
 std::string_view LocalBean::readStringView() {
-    const std::int32_t at = position;
-    const std::int16_t length = readShort();
-    if (length < 2) {
-        throw TableReadError(
-            fmt::format("binary table: string length prefix {} at byte {} is below 2", length, at));
-    }
-    const auto* bytes = take(length - 2);
-    const std::string_view text(reinterpret_cast<const char*>(bytes),
-                                static_cast<std::size_t>(length - 2));
-    if (std::optional<lk::text::Utf8Error> bad = lk::text::validateUtf8(text)) {
-        lk::log::info(std::string(StringErrorPrefix) + bad->message());
-        return {};
-    }
+    std::string_view text;
+    readTexts({&text, 1});
     return text;
+}
+
+void LocalBean::readTexts(std::span<std::string_view> texts) {
+    const std::string* bytes = reading_ != nullptr ? reading_ : raws.get();
+    if (bytes == nullptr || position < 0) {
+        refuseTake(2);
+    }
+    // The cursor stays in a local while the loop runs: the record's own would be stored and
+    // loaded again around every byte read, as a byte may alias it.
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    const auto size = static_cast<std::int64_t>(bytes->size());
+    std::int64_t at = position;
+    for (std::string_view& text : texts) {
+        if (size - at < 2 || at + 2 > std::numeric_limits<std::int32_t>::max()) {
+            position = static_cast<std::int32_t>(at);
+            refuseTake(2);
+        }
+        const auto length = static_cast<std::int16_t>(bigEndian<std::uint16_t>(data + at));
+        if (length < 2) {
+            throw TableReadError(fmt::format(
+                "binary table: string length prefix {} at byte {} is below 2", length, at));
+        }
+        at += 2;
+        const std::int64_t count = length - 2;
+        if (size - at < count || at + count > std::numeric_limits<std::int32_t>::max()) {
+            position = static_cast<std::int32_t>(at);
+            refuseTake(count);
+        }
+        text = {reinterpret_cast<const char*>(data + at), static_cast<std::size_t>(count)};
+        at += count;
+        if (lk::text::asciiPrefixLength(text) == text.size()) {
+            continue; // ASCII, the usual case: valid without the full check
+        }
+        if (std::optional<lk::text::Utf8Error> bad = lk::text::validateUtf8(text)) {
+            logBadText(*bad);
+            text = {};
+        }
+    }
+    position = static_cast<std::int32_t>(at);
+}
+
+void LocalBean::logBadText(const lk::text::Utf8Error& error) {
+    lk::log::info(std::string(StringErrorPrefix) + error.message());
 }
 
 std::string LocalBean::readLocalString() {
@@ -248,15 +280,11 @@ lk::TextList LocalBean::readTextList() {
         // Views of the store's bytes, in a block of the store: nothing of the record's own.
         std::span<std::string_view> texts =
             store_->allocate<std::string_view>(static_cast<std::size_t>(count));
-        for (std::string_view& text : texts) {
-            text = readStringView();
-        }
+        readTexts(texts);
         return lk::TextList::referTo(texts);
     }
     std::vector<std::string_view> texts(static_cast<std::size_t>(count));
-    for (std::string_view& text : texts) {
-        text = readStringView();
-    }
+    readTexts(texts);
     return lk::TextList(texts); // a copy: the bytes are not kept
 }
 

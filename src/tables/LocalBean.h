@@ -24,6 +24,7 @@
 #include "engine/reflect/TypeDesc.h"
 #include "engine/reflect/TypeOf.h"
 #include "engine/text/DateTime.h"
+#include "engine/text/Utf8.h"
 
 #include <cstdint>
 #include <memory>
@@ -111,6 +112,9 @@ private:
     [[noreturn]] void refuseTake(std::int64_t count) const;
     // A string's bytes in the file; empty (and logged) when they are not UTF-8.
     std::string_view readStringView();
+    // As many strings as `texts` holds, one after another.
+    void readTexts(std::span<std::string_view> texts);
+    [[gnu::cold]] static void logBadText(const lk::text::Utf8Error& error);
 
     const std::string* reading_ = nullptr; // the bytes readFromBytes is reading
     BeanStore* store_ = nullptr;           // where the lists read go, when not in the record

@@ -1,7 +1,6 @@
 #include "engine/text/TextList.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace lk {
 
@@ -45,15 +44,6 @@ TextList& TextList::operator=(const TextList& other) {
     if (this != &other) {
         copyFrom(other.texts_);
     }
-    return *this;
-}
-
-TextList::TextList(TextList&& other) noexcept
-    : texts_(std::exchange(other.texts_, {})), own_(std::move(other.own_)) {}
-
-TextList& TextList::operator=(TextList&& other) noexcept {
-    texts_ = std::exchange(other.texts_, {});
-    own_ = std::move(other.own_);
     return *this;
 }
 

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lk {
@@ -38,8 +39,13 @@ public:
 
     TextList(const TextList& other) : TextList(other.texts_) {}
     TextList& operator=(const TextList& other);
-    TextList(TextList&& other) noexcept;
-    TextList& operator=(TextList&& other) noexcept;
+    TextList(TextList&& other) noexcept
+        : texts_(std::exchange(other.texts_, {})), own_(std::move(other.own_)) {}
+    TextList& operator=(TextList&& other) noexcept {
+        texts_ = std::exchange(other.texts_, {});
+        own_ = std::move(other.own_);
+        return *this;
+    }
     ~TextList() = default;
 
     std::size_t size() const { return texts_.size(); }

@@ -78,14 +78,7 @@ std::string Utf8Error::message() const {
 
 std::optional<Utf8Error> validateUtf8(std::string_view text) {
     // Most text is ASCII: eight bytes at a time until one has its high bit set.
-    std::size_t pos = 0;
-    for (; pos + 8 <= text.size(); pos += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + pos, 8);
-        if ((word & 0x8080808080808080u) != 0) {
-            break;
-        }
-    }
+    std::size_t pos = asciiPrefixLength(text);
     char32_t cp = 0;
     std::size_t length = 0;
     for (; pos < text.size(); pos += length) {
