@@ -4,12 +4,13 @@
 // first use: a run that needs none of them neither maps them nor the dozens of libraries they
 // depend on, nor pays for their symbol look-ups, at start.
 //
-// Each such library has a table of function pointers in the back-end that uses it, filled with
-// bind():
+// Each such library has a table of function pointers in the back-end that uses it, filled by
+// loadFunctionTable:
 //
-//   Result<SharedLibrary> lib = SharedLibrary::open("libcurl.so.4");
-//   CurlApi api;
-//   Result<void> bound = lib->bind(api.easy_init, "curl_easy_init");
+//   Result<CurlApi> api = loadFunctionTable<CurlApi>("libcurl.so.4", "web requests need libcurl",
+//       [](const SharedLibrary& lib, CurlApi& api) {
+//           return SharedLibrary::firstFailure({lib.bind(api.easy_init, "curl_easy_init"), ...});
+//       });
 //
 // An opened library stays loaded until the process ends: pointers into it may be held anywhere.
 
@@ -53,5 +54,21 @@ private:
     void* handle_;
     std::string soname_;
 };
+
+// Opens `soname` and fills an `Api` table with `bindAll(library, table)`, which returns the first
+// bind() that failed. Errors begin with `need`, which says what the library is for and where it
+// comes from ("web requests need libcurl (Debian package libcurl4)").
+template <class Api, class BindAll>
+Result<Api> loadFunctionTable(const std::string& soname, const std::string& need, BindAll bindAll) {
+    Result<SharedLibrary> library = SharedLibrary::open(soname);
+    if (!library) {
+        return makeError(need + ": " + library.error());
+    }
+    Api api;
+    if (Result<void> bound = bindAll(*library, api); !bound) {
+        return makeError(need + ": " + bound.error());
+    }
+    return api;
+}
 
 } // namespace lk
