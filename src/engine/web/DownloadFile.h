@@ -15,7 +15,8 @@
 // and hashing run behind the caller (DownloadPipeline): a write failure shows in a later
 // append() and at the latest in commit().
 //
-// Used on the web thread only.
+// Used by one thread at a time: the web thread while the body arrives, then the thread that
+// checks and places the finished download (WebThread).
 
 #include "engine/text/Result.h"
 #include "engine/web/DownloadPipeline.h"
