@@ -88,6 +88,8 @@ public:
             thunk_(*this, param);
         }
     }
+    // The call for a callback known to be set (one a list holds).
+    void callSet(const MsgParams* param) const { thunk_(*this, param); }
 
     explicit operator bool() const { return thunk_ != nullptr; }
     const void* target() const { return target_; }

@@ -7,14 +7,14 @@ namespace lumenkite {
 
 MsgCallbackList::MsgCallbackList(const MsgCallbackList& other) {
     if (other.block_ != nullptr) {
-        block_ = new Block{other.block_->items, publishing_ > 0};
+        block_ = new Block{other.block_->items, underWay_};
     }
 }
 
 std::vector<MsgCallback>& MsgCallbackList::own() {
     if (block_ == nullptr) {
-        block_ = new Block{{}, publishing_ > 0};
-    } else if (publishing_ > 0 && !block_->fresh) {
+        block_ = new Block{{}, underWay_};
+    } else if (underWay_ && !block_->fresh) {
         auto* copy = new Block{block_->items, true};
         release(block_);
         block_ = copy;
@@ -26,7 +26,7 @@ void MsgCallbackList::release(Block* block) {
     if (block == nullptr) {
         return;
     }
-    if (publishing_ > 0 && !block->fresh) {
+    if (underWay_ && !block->fresh) {
         retired_.push_back(block);
     } else {
         delete block;
@@ -43,7 +43,10 @@ void MsgCallbackList::FreeRetired() {
 }
 
 void MsgCallbackList::Append(MsgCallback callback) {
-    own().push_back(std::move(callback));
+    // The list holds only callbacks that are set: a publication calls them unchecked.
+    if (callback) {
+        own().push_back(std::move(callback));
+    }
 }
 
 bool MsgCallbackList::RemoveLast(const MsgCallback& callback) {

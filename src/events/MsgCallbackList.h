@@ -12,7 +12,6 @@
 
 #include "events/MsgCallback.h"
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -57,12 +56,12 @@ public:
         }
         const Publication publication;
         for (const MsgCallback& callback : block->items) {
-            callback(param);
+            callback.callSet(param);
         }
     }
 
-    // Publications under way, on every list together.
-    static std::uint32_t PublicationsUnderWay() { return publishing_; }
+    // Whether a publication is under way, on any list.
+    static bool PublicationUnderWay() { return underWay_; }
 
 private:
     struct Block {
@@ -71,23 +70,25 @@ private:
         bool fresh = false;
     };
 
-    // Marks a publication under way for its lifetime, however it ends. The count is set back
-    // to the value it had (not counted down), which keeps consecutive publications from waiting
-    // on each other's update of it.
+    // Marks a publication under way for its lifetime, however it ends. Only whether one is
+    // under way is kept, not how many: the outermost sets and clears the mark with constants, so
+    // consecutive publications never wait on each other's update of it.
     class Publication {
     public:
-        Publication() : outer_(publishing_) { publishing_ = outer_ + 1; }
+        Publication() : outermost_(!underWay_) { underWay_ = true; }
         ~Publication() {
-            publishing_ = outer_;
-            if (outer_ == 0 && !retired_.empty()) {
-                FreeRetired();
+            if (outermost_) {
+                underWay_ = false;
+                if (!retired_.empty()) {
+                    FreeRetired();
+                }
             }
         }
         Publication(const Publication&) = delete;
         Publication& operator=(const Publication&) = delete;
 
     private:
-        std::uint32_t outer_;
+        bool outermost_;
     };
 
     // Makes the storage safe to change: a fresh copy when a running publication may walk it.
@@ -98,7 +99,7 @@ private:
 
     Block* block_ = nullptr;
 
-    static inline std::uint32_t publishing_ = 0;
+    static inline bool underWay_ = false;
     // Storage replaced or dropped during publications, freed when the outermost one ends.
     static inline std::vector<Block*> retired_;
 };

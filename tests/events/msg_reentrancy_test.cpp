@@ -164,7 +164,7 @@ TEST_F(BusTest, WhatAPublicationUnsubscribedIsReleasedWhenItEndsEvenByAnError) {
                    }
                }));
     EXPECT_THROW(bus.Notify("Evt", "Type"), std::runtime_error);
-    EXPECT_EQ(MsgCallbackList::PublicationsUnderWay(), 0u);
+    EXPECT_FALSE(MsgCallbackList::PublicationUnderWay());
     EXPECT_EQ(token.use_count(), 1) << "X is released once the publication is over";
 
     heard.clear();
