@@ -2,10 +2,12 @@
 // making the same calls, and the usual hand-rolled bus (a hash map from a key string to such a
 // vector, found and called). With 1, 10 and 100 subscribers, so both the fixed cost of a
 // publication (finding the key's list) and the cost per callback show. The bus is measured
-// published under its two strings, under an interned key and under an enumeration value.
+// published under its two strings, under an interned key and under an enumeration value, with
+// member-function subscribers (as components subscribe), and once with lambda subscribers, the
+// baselines' kind of callable.
 //
-// Every benchmark also reports heap allocations per publication: the snapshot rule must cost
-// none while nobody changes the subscriber list.
+// Every benchmark also reports heap allocations per publication: calling the list as it was
+// when the publication began must cost none while nobody changes the subscriber list.
 
 #include "events/GameSceneMgr.h"
 #include "events/MsgMgr.h"
@@ -46,12 +48,21 @@ void registerOtherKeys(lumenkite::MsgMgr& bus) {
     bus.Regist("UiEvent", "Click", lumenkite::MsgCallback(&ignoreEvent));
 }
 
-void BM_MsgMgrNotify(benchmark::State& state) {
+// Subscribers as components make them: a member function of the subscriber.
+lumenkite::MsgCallback memberOf(Sink& s) {
+    return lumenkite::MsgCallback(&s, &Sink::OnEvent);
+}
+// Subscribers of the same kind as the baselines' callables: a lambda that calls the subscriber.
+lumenkite::MsgCallback lambdaOf(Sink& s) {
+    return lumenkite::MsgCallback([&s](const lumenkite::MsgParams* p) { s.OnEvent(p); });
+}
+
+void notifyByStrings(benchmark::State& state, lumenkite::MsgCallback (*subscriber)(Sink&)) {
     lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     registerOtherKeys(bus);
     for (Sink& s : sinks) {
-        bus.Regist("BattleEvent", "MonsterKilled", lumenkite::MsgCallback(&s, &Sink::OnEvent));
+        bus.Regist("BattleEvent", "MonsterKilled", subscriber(s));
     }
     const lumenkite::MsgParams params{42, "Goblin"};
     std::int64_t before = allocations.load();
@@ -62,6 +73,16 @@ void BM_MsgMgrNotify(benchmark::State& state) {
     bus.Dispose();
 }
 
+void BM_MsgMgrNotify(benchmark::State& state) {
+    notifyByStrings(state, &memberOf);
+}
+
+// What a publication costs apart from the kind of callable: a member function callback pays
+// for the member-function pointer (its object adjustment and virtual check) on every call.
+void BM_MsgMgrNotifyLambda(benchmark::State& state) {
+    notifyByStrings(state, &lambdaOf);
+}
+
 // The same publication under a key interned once.
 void BM_MsgMgrNotifyKey(benchmark::State& state) {
     lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
@@ -69,7 +90,7 @@ void BM_MsgMgrNotifyKey(benchmark::State& state) {
     registerOtherKeys(bus);
     const lumenkite::MsgKey key = lumenkite::MsgMgr::Intern("BattleEvent", "MonsterKilled");
     for (Sink& s : sinks) {
-        bus.Regist(key, lumenkite::MsgCallback(&s, &Sink::OnEvent));
+        bus.Regist(key, memberOf(s));
     }
     const lumenkite::MsgParams params{42, "Goblin"};
     std::int64_t before = allocations.load();
@@ -129,7 +150,7 @@ void BM_MsgMgrNotifyEnum(benchmark::State& state) {
     lumenkite::MsgMgr& bus = *lumenkite::MsgMgr::Instance();
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     for (Sink& s : sinks) {
-        bus.Regist("SceneEvent", "LoadFinish", lumenkite::MsgCallback(&s, &Sink::OnEvent));
+        bus.Regist("SceneEvent", "LoadFinish", memberOf(s));
     }
     const lumenkite::MsgParams params{lumenkite::MsgValue()};
     std::int64_t before = allocations.load();
@@ -144,6 +165,7 @@ void BM_MsgMgrNotifyEnum(benchmark::State& state) {
 
 BENCHMARK(BM_MsgMgrNotify)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_MsgMgrNotifyKey)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_MsgMgrNotifyLambda)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_FunctionVectorLoop)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_FunctionMapFindAndCall)->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(BM_MsgMgrNotifyEnum)->Arg(1)->Arg(10)->Arg(100);
