@@ -2,6 +2,7 @@
 // reading the same bytes from a plain file; the bundle back-end's asset-path look-up as the
 // number of listed assets grows; and a clean-up tick over many bundles of which few are loaded.
 
+#include "core/XmlHelper.h"
 #include "engine/app/Application.h"
 #include "engine/assets/RecordAsset.h"
 #include "engine/assets/TextAsset.h"
@@ -11,10 +12,12 @@
 #include "engine/log/Log.h"
 #include "engine/player/Player.h"
 #include "engine/serialize/EngineClasses.h"
+#include "engine/text/Md5.h"
 #include "resources/AssetUtility.h"
 #include "resources/Manifest.h"
 #include "resources/ResMgr.h"
 #include "resources/ResourceClasses.h"
+#include "resources/VersionRecord.h"
 #include "resources/loaders/ABLoader.h"
 #include "resources/pack/BundleBuilder.h"
 
@@ -189,6 +192,18 @@ void installManifest(int assets) {
          {std::string(AssetUtility::ManifestSavePath), lk::writeRecordAsset(manifest)}});
     (void)lk::fs::writeFileAtomic(
         AssetUtility::AssetBundleInputPath() + AssetUtility::ManifestBundleName(), *zip);
+    // Recorded with its MD5 in Version.xml, as an install does: otherwise it is refused unread.
+    const std::string recordFile = AssetUtility::VersionInputPath();
+    auto record = lumenkite::XmlHelper::XmlDeserializeFromFile<lumenkite::AseetBundle>(
+        recordFile, &lumenkite::TextEncoding::UTF8());
+    for (lumenkite::BundleItem& item : record.items) {
+        if (item.Name == AssetUtility::ManifestBundleName()) {
+            item.Hash = lk::text::md5Hex(*zip);
+            item.Size = static_cast<float>(zip->size());
+        }
+    }
+    (void)lk::fs::writeFileAtomic(
+        recordFile, lumenkite::XmlHelper::XmlSerialize(&record, &lumenkite::TextEncoding::UTF8()));
 }
 
 // Finding the bundle entity of an asset path, as every load does, among `range(0)` listed
