@@ -71,18 +71,42 @@ Result<void> copyStored(DataPieces& pieces, std::string& out) {
     return {};
 }
 
-struct InflateEnd {
-    void operator()(z_stream* s) const { inflateEnd(s); }
+// One inflate state per thread, reset for each entry: a state costs two allocations (the
+// state, and the window once a stream spans several reads) that a small entry would pay on
+// every load.
+class Inflater {
+public:
+    Inflater() { ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK; }
+    ~Inflater() {
+        if (ready_) {
+            inflateEnd(&stream_);
+        }
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // The state, ready for a new stream; none when zlib could not make one.
+    z_stream* fresh() {
+        if (!ready_ || inflateReset(&stream_) != Z_OK) {
+            return nullptr;
+        }
+        return &stream_;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
 };
 
 // Inflates into `out`, which has exactly the stated size: content that ends before filling it,
 // or that goes on past it, is an error.
 Result<void> inflateInto(DataPieces& pieces, std::string& out) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+    thread_local Inflater inflater;
+    z_stream* state = inflater.fresh();
+    if (state == nullptr) {
         return makeError("cannot start decompressing the entry");
     }
-    std::unique_ptr<z_stream, InflateEnd> end(&stream);
+    z_stream& stream = *state;
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
     unsigned char spill = 0; // room for one byte past the stated size

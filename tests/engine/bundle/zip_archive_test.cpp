@@ -1,17 +1,14 @@
 // Reading zip entries from files and from memory: every size and method, damaged entries, and a
 // file that changes under an open archive.
 
+#include "BundleFixture.h"
 #include "engine/bundle/ZipArchive.h"
-#include "engine/bundle/ZipWriter.h"
-#include "engine/filesystem/FileIO.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <unistd.h>
 #include <zip.h>
 
 namespace lk {
@@ -108,25 +105,9 @@ std::string archiveWithLocalExtra(const std::string& name, const std::string& co
     return out;
 }
 
-class ZipArchiveTest : public ::testing::Test {
+// The bundle tests' temporary folder, for archive files.
+class ZipArchiveTest : public test::BundleTest {
 protected:
-    ZipArchiveTest() {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("lk-zip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
-    }
-    ~ZipArchiveTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    std::filesystem::path write(const std::string& fileName, const std::string& bytes) {
-        std::filesystem::path file = folder / fileName;
-        EXPECT_TRUE(fs::writeFileAtomic(file, bytes));
-        return file;
-    }
-
     // The same archive opened from a file and from memory.
     std::vector<std::pair<std::string, std::unique_ptr<ZipArchive>>>
     openBoth(const std::string& bytes) {
@@ -142,7 +123,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path folder;
     int files = 0;
 };
 
