@@ -87,15 +87,40 @@ void GameContext::Update() {
     if (!allInit && !moduleList->empty()) {
         advanceInitChain();
     }
-    forEachModule("Update", [](IModule& m) { m.Update(); });
+    forEachModuleIn(modulesFor(kModuleUpdate), "Update", [](IModule& m) { m.Update(); });
 }
 
 void GameContext::LateUpdate() {
-    forEachModule("LateUpdate", [](IModule& m) { m.LateUpdate(); });
+    forEachModuleIn(modulesFor(kModuleLateUpdate), "LateUpdate",
+                    [](IModule& m) { m.LateUpdate(); });
 }
 
 void GameContext::FixUpdate() {
-    forEachModule("FixUpdate", [](IModule& m) { m.FixedUpdate(); });
+    forEachModuleIn(modulesFor(kModuleFixedUpdate), "FixUpdate",
+                    [](IModule& m) { m.FixedUpdate(); });
+}
+
+const std::vector<IModule*>& GameContext::modulesFor(ModuleCall call) {
+    if (callsVersion_ != listVersion_) {
+        constexpr ModuleCall kCalls[] = {kModuleUpdate, kModuleLateUpdate, kModuleFixedUpdate};
+        for (std::size_t i = 0; i < std::size(kCalls); ++i) {
+            callModules_[i].clear();
+            for (IModule* m : moduleList.get()) {
+                if ((m->FrameCalls() & kCalls[i]) != 0) {
+                    callModules_[i].push_back(m);
+                }
+            }
+        }
+        callsVersion_ = listVersion_;
+    }
+    switch (call) {
+    case kModuleLateUpdate:
+        return callModules_[1];
+    case kModuleFixedUpdate:
+        return callModules_[2];
+    default:
+        return callModules_[0];
+    }
 }
 
 void GameContext::OnApplicationPause(bool pause) {
@@ -143,6 +168,26 @@ void GameContext::advanceInitChain() {
     initModule(*mCurModule.get());
 }
 
+namespace {
+[[noreturn]] void throwListChanged(const char* operation) {
+    throw std::logic_error(fmt::format(
+        "GameContext.{}: the module list was changed while it was being walked", operation));
+}
+} // namespace
+
+template <class Call>
+void GameContext::forEachModuleIn(const std::vector<IModule*>& modules, const char* operation,
+                                  Call&& call) {
+    const std::uint64_t version = listVersion_;
+    // By index, and left at once after a change: a change rebuilds the vector.
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        call(*modules[i]);
+        if (listVersion_ != version) {
+            throwListChanged(operation);
+        }
+    }
+}
+
 template <class Call>
 void GameContext::forEachModule(const char* operation, Call&& call) {
     const std::uint64_t version = listVersion_;
@@ -151,9 +196,7 @@ void GameContext::forEachModule(const char* operation, Call&& call) {
         call(**it);
         // Checked before the iterator moves on: the node it points at may be gone.
         if (listVersion_ != version) {
-            throw std::logic_error(
-                fmt::format("GameContext.{}: the module list was changed while it was being walked",
-                            operation));
+            throwListChanged(operation);
         }
     }
 }

@@ -7,6 +7,7 @@
 // modules after the failing one miss that call in that frame) and reaches the frame loop, which
 // logs it as a failed MonoBridge hook and goes on with the next frame. Changing the module list
 // from inside one of the walks over it ends the walk with a std::logic_error after the change.
+// The per-frame calls go only to the modules that have work in them (IModule::FrameCalls).
 // Main thread only.
 
 #include "core/IModule.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 namespace lumenkite {
 
@@ -65,9 +67,18 @@ private:
     // Calls `call` on every module in list order; throws once the list has changed under it.
     template <class Call>
     void forEachModule(const char* operation, Call&& call);
+    // The same over the modules one per-frame call reaches.
+    template <class Call>
+    void forEachModuleIn(const std::vector<IModule*>& modules, const char* operation, Call&& call);
+    // The modules, in list order, whose FrameCalls include `call`.
+    const std::vector<IModule*>& modulesFor(ModuleCall call);
 
     // Bumped by every change of moduleList, so that a walk over it notices the change.
     std::uint64_t listVersion_ = 0;
+    // The modules of each per-frame call (update, late update, fixed update), as of
+    // callsVersion_.
+    std::vector<IModule*> callModules_[3];
+    std::uint64_t callsVersion_ = ~std::uint64_t{0};
 };
 
 } // namespace lumenkite

@@ -3,6 +3,14 @@
 
 namespace lumenkite {
 
+// The per-frame calls of a module, as flags.
+enum ModuleCall : unsigned {
+    kModuleUpdate = 1u << 0,
+    kModuleLateUpdate = 1u << 1,
+    kModuleFixedUpdate = 1u << 2,
+    kAllModuleCalls = kModuleUpdate | kModuleLateUpdate | kModuleFixedUpdate,
+};
+
 class IModule {
 public:
     virtual ~IModule() = default;
@@ -22,6 +30,10 @@ public:
     virtual void FixedUpdate() = 0;
     // The application was paused (true) or resumed (false).
     virtual void OnApplicationPause(bool pause) = 0;
+
+    // The per-frame calls (ModuleCall flags) that do something in this module: GameContext
+    // makes only those. Asked when the module is registered; the answer must not change.
+    virtual unsigned FrameCalls() const { return kAllModuleCalls; }
 };
 
 } // namespace lumenkite

@@ -7,6 +7,8 @@
 #include "core/IModule.h"
 #include "core/Singleton.h"
 
+#include <type_traits>
+
 namespace lumenkite {
 
 template <class T>
@@ -19,6 +21,26 @@ public:
     void LateUpdate() override {}
     void FixedUpdate() override {}
     void OnApplicationPause(bool /*pause*/) override {}
+
+    // The per-frame calls T declares itself; those left to this base do nothing. A module class
+    // that others may derive from cannot tell, and gets them all.
+    unsigned FrameCalls() const override {
+        if constexpr (!std::is_final_v<T>) {
+            return kAllModuleCalls;
+        } else {
+            unsigned calls = 0;
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (SubModule::*)()>) {
+                calls |= kModuleUpdate;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (SubModule::*)()>) {
+                calls |= kModuleLateUpdate;
+            }
+            if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (SubModule::*)()>) {
+                calls |= kModuleFixedUpdate;
+            }
+            return calls;
+        }
+    }
 
 protected:
     SubModule() = default;

@@ -96,6 +96,41 @@ TEST_F(InitChainTest, EveryModuleIsDrivenFromTheFirstFrameInitialisedOrNot) {
     EXPECT_FALSE(context.allInit);
 }
 
+// A module that declares only the calls it has work in.
+class LateOnly final : public SubModule<LateOnly> {
+public:
+    void LateUpdate() override {}
+
+private:
+    friend class Singleton<LateOnly>;
+    LateOnly() = default;
+};
+
+TEST_F(InitChainTest, PerFrameCallsReachOnlyTheModulesThatHaveWorkInThem) {
+    EXPECT_EQ(Quiet::Instance()->FrameCalls(), 0u) << "the base's calls do nothing";
+    EXPECT_EQ(LateOnly::Instance()->FrameCalls(), unsigned{kModuleLateUpdate});
+    LateOnly::ResetForTesting();
+
+    module("A");
+    module("B").calls = kModuleUpdate;
+    module("C").calls = kModuleLateUpdate | kModuleFixedUpdate;
+    module("D");
+    context.Start();
+    frames(2);
+    EXPECT_THAT(callsIn(2),
+                ElementsAre("A.FixedUpdate", "C.FixedUpdate", "D.FixedUpdate", "B.Init", "A.Update",
+                            "B.Update", "D.Update", "A.LateUpdate", "C.LateUpdate", "D.LateUpdate"))
+        << "the init chain and the order of the list stay as they were";
+    player.setPaused(true);
+    EXPECT_EQ(callsIn(2).back(), "D.Pause") << "other calls reach every module";
+
+    context.UnRegiste(&*modules[0]);
+    frames(1);
+    EXPECT_THAT(callsIn(3), ElementsAre("C.FixedUpdate", "D.FixedUpdate", "B.Update", "D.Update",
+                                        "C.LateUpdate", "D.LateUpdate"))
+        << "a change of the list reaches the per-call lists";
+}
+
 TEST_F(InitChainTest, ASubModuleThatKeepsTheDefaultIsInitedHoldsTheChain) {
     Quiet* quiet = Quiet::Instance();
     ASSERT_NE(quiet, nullptr);

@@ -38,6 +38,9 @@ void AsyncQueue::add(std::shared_ptr<AsyncOperation> op, std::int64_t frame) {
 }
 
 void AsyncQueue::pollAll(std::int64_t frame) {
+    if (pending_.empty()) {
+        return;
+    }
     // Operations added by completion handlers wait for the next frame.
     std::size_t n = pending_.size();
     std::vector<std::shared_ptr<AsyncOperation>> finished;

@@ -7,6 +7,7 @@ namespace lk {
 void Input::queue(Event event) {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(event));
+    queued_.store(true, std::memory_order_release);
 }
 
 void Input::queueKeyDown(Key key) {
@@ -79,27 +80,38 @@ void Input::applyTouch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 
 void Input::beginFrame() {
-    std::vector<Event> events;
+    if (transient_) {
+        pressed_.reset();
+        released_.reset();
+        mousePressed_.reset();
+        mouseReleased_.reset();
+        text_.clear();
+        scrollDelta_ = {};
+        transient_ = false;
+    }
+    mouseDelta_ = {};
+    if (!touches_.empty()) {
+        // Touches that ended last frame go; the others start this frame still, with no
+        // movement.
+        std::erase_if(touches_, [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        });
+        for (Touch& t : touches_) {
+            t.phase = TouchPhase::Stationary;
+            t.deltaPosition = {};
+        }
+    }
+    if (!queued_.load(std::memory_order_acquire)) {
+        return; // an idle frame: nothing new
+    }
     {
         std::lock_guard lock(queueMutex_);
-        events.swap(queue_);
+        applying_.swap(queue_);
+        queued_.store(false, std::memory_order_relaxed);
     }
-    pressed_.reset();
-    released_.reset();
-    mousePressed_.reset();
-    mouseReleased_.reset();
-    text_.clear();
-    scrollDelta_ = {};
+    transient_ = true;
     Vec2 mouseBefore = mousePosition_;
-    // Touches that ended last frame go; the others start this frame still, with no movement.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
-    for (Touch& t : touches_) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {};
-    }
-    for (const Event& e : events) {
+    for (const Event& e : applying_) {
         switch (e.kind) {
         case Event::Kind::KeyDown: {
             std::size_t k = index(e.key);
@@ -145,6 +157,7 @@ void Input::beginFrame() {
         }
     }
     mouseDelta_ = mousePosition_ - mouseBefore;
+    applying_.clear();
 }
 
 } // namespace lk

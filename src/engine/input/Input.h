@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <mutex>
 #include <string>
@@ -94,6 +95,13 @@ private:
     std::vector<Touch> touches_;
     std::mutex queueMutex_; // devices may feed from another thread
     std::vector<Event> queue_;
+    // Set with queue_ under the lock: a frame with nothing queued takes no lock.
+    std::atomic<bool> queued_{false};
+    // The events a frame applies; kept, with its capacity, from one frame to the next.
+    std::vector<Event> applying_;
+    // This frame's presses, releases, text or wheel movement may be set: the next frame clears
+    // them.
+    bool transient_ = false;
 };
 
 } // namespace lk

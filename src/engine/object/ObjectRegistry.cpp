@@ -2,11 +2,6 @@
 
 namespace lk {
 
-ObjectRegistry& ObjectRegistry::instance() {
-    static ObjectRegistry registry;
-    return registry;
-}
-
 ObjectId ObjectRegistry::add(Object* object) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {

@@ -16,7 +16,11 @@ class Object;
 
 class ObjectRegistry {
 public:
-    static ObjectRegistry& instance();
+    // Inline: every handle's look-up starts here.
+    static ObjectRegistry& instance() {
+        static ObjectRegistry registry;
+        return registry;
+    }
 
     ObjectId add(Object* object);
     void remove(ObjectId id);

@@ -26,6 +26,9 @@ public:
     // rather than each call, so the common case is a bare loop of calls.
     template <class Fn, class OnError>
     void forEach(Fn&& fn, OnError&& onError) {
+        if (items_.empty()) {
+            return;
+        }
         if (walking_ == 0 && holes_ > 0) {
             compact();
         }

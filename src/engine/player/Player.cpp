@@ -164,6 +164,9 @@ void Player::runPhysicsSteps() {
 }
 
 void Player::startPending() {
+    if (startQueue_.empty()) {
+        return;
+    }
     // Behaviours enabled by a start hook start in this same pass.
     while (!startQueue_.empty()) {
         std::vector<Handle<Behaviour>> batch;
@@ -249,34 +252,50 @@ void Player::setPaused(bool paused) {
 
 Player::HookId Player::addHook(FramePhase phase, std::function<void()> hook) {
     HookId id = nextHook_++;
-    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
+    hooks_[static_cast<std::size_t>(phase)].push_back(
+        {id, std::make_unique<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void Player::removeHook(HookId id) {
-    for (auto& h : hooks_) {
-        if (h.id == id) {
-            h.fn = nullptr; // removed after the walk, so a hook may remove itself
-            hooksRemoved_ = true;
+    for (auto& hooks : hooks_) {
+        auto it =
+            std::find_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == hooks.end()) {
+            continue;
         }
+        if (hooksRunning_ > 0) {
+            it->removed = true; // erased after the walk, so a hook may remove itself
+            hooksRemoved_ = true;
+        } else {
+            hooks.erase(it);
+        }
+        return;
     }
 }
 
-void Player::runHooks(FramePhase phase) {
-    std::size_t n = hooks_.size();
+void Player::runPhaseHooks(std::vector<Hook>& hooks) {
+    // Hooks added by a hook run from the next walk on.
+    const std::size_t n = hooks.size();
+    ++hooksRunning_;
     for (std::size_t i = 0; i < n; ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].fn) {
+        if (hooks[i].removed) {
             continue;
         }
+        const std::function<void()>& fn = *hooks[i].fn; // stays put if the vector moves
         try {
-            auto fn = hooks_[i].fn; // a hook may add hooks, moving the vector
-            (*fn)();
+            fn();
         } catch (const std::exception& e) {
             log::error("Frame hook failed: {}", e.what());
+        } catch (...) {
+            --hooksRunning_;
+            throw;
         }
     }
-    if (hooksRemoved_) {
-        std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    if (--hooksRunning_ == 0 && hooksRemoved_) {
+        for (auto& phase : hooks_) {
+            std::erase_if(phase, [](const Hook& h) { return h.removed; });
+        }
         hooksRemoved_ = false;
     }
 }
@@ -310,6 +329,9 @@ bool Player::isInvoking(const Behaviour& target, std::string_view method) const 
 }
 
 void Player::runDelayedCalls() {
+    if (delayedCalls_.empty()) {
+        return;
+    }
     std::size_t n = delayedCalls_.size();
     for (std::size_t i = 0; i < n; ++i) {
         DelayedCall& c = delayedCalls_[i];
@@ -423,16 +445,18 @@ void Player::destroyImmediate(Object& object) {
 }
 
 void Player::processDestructions() {
-    for (auto& d : delayedDestroys_) {
-        if (time_.time() + 1e-9 >= d.due) {
-            if (Object* o = d.target.get()) {
-                destroy(*o);
+    if (!delayedDestroys_.empty()) {
+        for (auto& d : delayedDestroys_) {
+            if (time_.time() + 1e-9 >= d.due) {
+                if (Object* o = d.target.get()) {
+                    destroy(*o);
+                }
+                d.target.reset();
             }
-            d.target.reset();
         }
+        std::erase_if(delayedDestroys_,
+                      [](const DelayedDestroy& d) { return d.target.id() == kNoObject; });
     }
-    std::erase_if(delayedDestroys_,
-                  [](const DelayedDestroy& d) { return d.target.id() == kNoObject; });
     // onDestroy hooks may destroy more; those go in this same pass.
     while (!destroyQueue_.empty()) {
         std::vector<Handle<Object>> batch;

@@ -43,6 +43,7 @@ enum class FramePhase {
     Render,
     EndOfFrame
 };
+inline constexpr std::size_t kFramePhaseCount = 7;
 
 class Player {
 public:
@@ -110,9 +111,10 @@ private:
 
     struct Hook {
         HookId id;
-        FramePhase phase;
-        // Shared, so a running hook stays alive when it removes itself; null once removed.
-        std::shared_ptr<const std::function<void()>> fn;
+        // Boxed, so a running hook stays where it is when a hook adds hooks to its phase.
+        std::unique_ptr<const std::function<void()>> fn;
+        // Removed while hooks were running: it stays alive until the walk is over.
+        bool removed = false;
     };
     struct DelayedCall {
         Handle<Behaviour> target;
@@ -127,7 +129,13 @@ private:
     };
 
     void advanceTime();
-    void runHooks(FramePhase phase);
+    // Inline: most phases of most frames have no hook.
+    void runHooks(FramePhase phase) {
+        if (!hooks_[static_cast<std::size_t>(phase)].empty()) {
+            runPhaseHooks(hooks_[static_cast<std::size_t>(phase)]);
+        }
+    }
+    void runPhaseHooks(std::vector<Hook>& hooks);
     void runPhysicsSteps();
     void startPending();
     void runDelayedCalls();
@@ -161,7 +169,9 @@ private:
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<DelayedCall> delayedCalls_;
-    std::vector<Hook> hooks_;
+    // The hooks of each phase, in the order they were added.
+    std::array<std::vector<Hook>, kFramePhaseCount> hooks_;
+    int hooksRunning_ = 0;
     bool hooksRemoved_ = false;
     HookId nextHook_ = 1;
     bool paused_ = false;

@@ -254,6 +254,9 @@ std::vector<Scene*> SceneManager::liveScenes() const {
 }
 
 void SceneManager::releaseUnloaded() {
+    if (unloading_.empty()) {
+        return;
+    }
     std::erase_if(unloading_, [](const auto& s) { return s->rootCount() == 0; });
 }
 

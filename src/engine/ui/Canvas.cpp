@@ -102,16 +102,24 @@ void Canvas::onEnable() {
     fitToScreen();
 }
 
-void Canvas::fitToScreen() {
+bool Canvas::isOverlay() const {
+    return renderMode == RenderMode::ScreenSpaceOverlay ||
+           (renderMode == RenderMode::ScreenSpaceCamera && worldCamera.get() == nullptr);
+}
+
+bool Canvas::needsFit() const {
     // An overlay canvas depends on nothing but the screen, its scale factor and the placement
     // of objects: when none of them moved since the last fit, there is nothing to check.
-    bool overlay = renderMode == RenderMode::ScreenSpaceOverlay ||
-                   (renderMode == RenderMode::ScreenSpaceCamera && worldCamera.get() == nullptr);
-    Vec2 screen = screenSize();
-    if (overlay && fittedStamp_ == PlacementStamp::current() && fittedScreen_ == screen &&
-        fittedScaleFactor_ == scaleFactor) {
+    return !(isOverlay() && fittedStamp_ == PlacementStamp::current() &&
+             fittedScaleFactor_ == scaleFactor && fittedScreen_ == screenSize());
+}
+
+void Canvas::fitToScreen() {
+    if (!needsFit()) {
         return;
     }
+    bool overlay = isOverlay();
+    Vec2 screen = screenSize();
     fit();
     fittedStamp_ = overlay ? PlacementStamp::current() : 0;
     fittedScreen_ = screen;

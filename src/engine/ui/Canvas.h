@@ -60,6 +60,9 @@ public:
     // Sizes and places a root screen-space canvas over the screen (or its camera's view); other
     // canvases are left alone. Only what changed is written, so a still canvas costs nothing.
     void fitToScreen();
+    // Whether fitToScreen has anything to check: false for an overlay canvas that neither the
+    // screen, its scale factor nor any placement changed since its last fit.
+    bool needsFit() const;
 
     // The canvases that exist, in creation order.
     static const std::vector<Canvas*>& all();
@@ -77,6 +80,8 @@ public:
 
 private:
     Canvas* parentCanvas() const;
+    // Seen without a camera: placed over the screen's pixels.
+    bool isOverlay() const;
     void fit();
 
     // What the last fit of an overlay canvas saw (a zero stamp: fit again).

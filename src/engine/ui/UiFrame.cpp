@@ -43,8 +43,13 @@ std::size_t depthOf(const SceneObject* o) {
 }
 
 void fitCanvases() {
+    const std::vector<Canvas*>& all = Canvas::all();
+    if (std::none_of(all.begin(), all.end(),
+                     [](const Canvas* c) { return c->isActiveAndEnabled() && c->needsFit(); })) {
+        return; // a still screen: nothing to fit
+    }
     // Copied: fitting moves transforms, which may run code that adds canvases.
-    std::vector<Handle<Canvas>> canvases(Canvas::all().begin(), Canvas::all().end());
+    std::vector<Handle<Canvas>> canvases(all.begin(), all.end());
     for (const auto& h : canvases) {
         if (Canvas* c = h.get(); c != nullptr && c->isActiveAndEnabled()) {
             c->fitToScreen();

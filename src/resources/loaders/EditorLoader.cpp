@@ -76,6 +76,9 @@ void EditorLoader::Dispose() {
 }
 
 void EditorLoader::finishPending() {
+    if (pending_.empty()) {
+        return;
+    }
     // Loads started by a callback wait for the next pass.
     std::vector<Pending> due;
     due.swap(pending_);

@@ -43,25 +43,11 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what) {
     return true;
 }
 
-std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler) {
-    // A pushed handler as a relative index (below the function and its arguments).
-    ScriptCallScope call(L);
-    int status = lua_pcall(L, nargs, nresults, handler != 0 ? handler : -(nargs + 2));
-    if (status != LUA_OK) {
-        const char* message = lua_tostring(L, -1);
-        std::optional<std::string> failure(message ? message : "(no message)");
-        lua_pop(L, handler != 0 ? 1 : 2); // the message (and a pushed handler)
-        return failure;
-    }
-    if (handler != 0) {
-        return std::nullopt;
-    }
-    if (nresults == 0) {
-        lua_pop(L, 1); // the handler is on top: a pop, not a rotation
-    } else {
-        lua_remove(L, -(nresults + 1));
-    }
-    return std::nullopt;
+std::optional<std::string> preparedCallFailure(lua_State* L, int handler) {
+    const char* message = lua_tostring(L, -1);
+    std::optional<std::string> failure(message ? message : "(no message)");
+    lua_pop(L, handler != 0 ? 1 : 2); // the message (and a pushed handler)
+    return failure;
 }
 
 LuaFunction::LuaFunction(lua_State* L, int index) {
@@ -102,26 +88,6 @@ LuaFunction::Ref::~Ref() {
     if (core && !core->closing && core->L != nullptr) {
         luaL_unref(core->L, LUA_REGISTRYINDEX, ref);
     }
-}
-
-lua_State* LuaFunction::prepare(int& handler) const {
-    // The per-frame calls come through here: no reference counting, one flag to test.
-    if (!ref_ || ref_->core->closing) {
-        return nullptr;
-    }
-    const EnvCore& core = *ref_->core;
-    lua_State* L = core.L;
-    lua_Debug running;
-    // With no function running on the main thread, its stack is the host's own and the
-    // permanent handler sits at its slot; inside a function that slot is someone's argument.
-    if (core.baseHandler != 0 && lua_getstack(L, 0, &running) == 0) {
-        handler = core.baseHandler;
-    } else {
-        handler = 0;
-        lua_pushcfunction(L, messageHandler);
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
-    return L;
 }
 
 void LuaFunction::push(lua_State* L) const {

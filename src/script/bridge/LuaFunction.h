@@ -12,6 +12,7 @@
 
 #include "script/bridge/LuaEnvCore.h"
 #include "script/bridge/LuaStack.h"
+#include "script/bridge/LuaWatchdog.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +40,10 @@ bool protectedCall(lua_State* L, int nargs, int nresults, const char* what);
 // handler is gone afterwards. Or with a handler that stays where it is (EnvCore::baseHandler).
 // `handler` is the handler's absolute index, or 0 when it lies just below the function. Gives
 // the failure's message (with traceback), leaving nothing on the stack, or none on success.
-std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler);
+// Inline, as the per-frame calls come through here; a failure is taken apart out of line.
+inline std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler);
+// The failure of a preparedCall: its message, taken off the stack with a pushed handler.
+std::optional<std::string> preparedCallFailure(lua_State* L, int handler);
 
 class LuaFunction {
 public:
@@ -119,8 +123,27 @@ private:
 
     // Pushes the function onto the main thread (after a message handler unless the permanent
     // one can serve: `handler` is then its index) and returns the thread; null when the
-    // environment is gone.
-    lua_State* prepare(int& handler) const;
+    // environment is gone. Inline, like preparedCall: the per-frame calls come through here.
+    lua_State* prepare(int& handler) const {
+        // No reference counting, two flags to test.
+        if (!ref_ || ref_->core->closing) {
+            return nullptr;
+        }
+        const EnvCore& core = *ref_->core;
+        lua_State* L = core.L;
+        // With no function running on the main thread, its stack is the host's own and the
+        // permanent handler sits at its slot; inside a function that slot is someone's
+        // argument.
+        lua_Debug running;
+        if (core.baseHandler != 0 && lua_getstack(L, 0, &running) == 0) {
+            handler = core.baseHandler;
+        } else {
+            handler = 0;
+            lua_pushcfunction(L, messageHandler);
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_->ref);
+        return L;
+    }
     // True without a failure; otherwise logs it (false) or throws it, as `F` says.
     template <Failure F>
     static bool succeeded(std::optional<std::string>&& failure) {
@@ -138,6 +161,26 @@ private:
 
     std::shared_ptr<Ref> ref_;
 };
+
+inline std::optional<std::string> preparedCall(lua_State* L, int nargs, int nresults, int handler) {
+    int status = LUA_OK;
+    {
+        ScriptCallScope call(L);
+        // A pushed handler as a relative index (below the function and its arguments).
+        status = lua_pcall(L, nargs, nresults, handler != 0 ? handler : -(nargs + 2));
+    }
+    if (status != LUA_OK) [[unlikely]] {
+        return preparedCallFailure(L, handler);
+    }
+    if (handler == 0) {
+        if (nresults == 0) {
+            lua_pop(L, 1); // the handler is on top: a pop, not a rotation
+        } else {
+            lua_remove(L, -(nresults + 1));
+        }
+    }
+    return std::nullopt;
+}
 
 // Any Lua value held by C++ (a table, a function, a coroutine …), kept alive by the reference.
 class LuaRef {

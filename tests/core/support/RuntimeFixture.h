@@ -35,6 +35,8 @@ public:
     // Runs inside every call of "<operation>" (after journaling, before a failure).
     std::string actIn;
     std::function<void()> action;
+    // The per-frame calls the module says it has work in (IModule::FrameCalls).
+    unsigned calls = kAllModuleCalls;
 
     void Init() override { call("Init"); }
     void Dispose() override { call("Dispose"); }
@@ -48,6 +50,7 @@ public:
     void LateUpdate() override { call("LateUpdate"); }
     void FixedUpdate() override { call("FixedUpdate"); }
     void OnApplicationPause(bool pause) override { call(pause ? "Pause" : "Resume"); }
+    unsigned FrameCalls() const override { return calls; }
 
 private:
     void call(const std::string& operation) {

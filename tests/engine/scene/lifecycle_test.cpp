@@ -190,3 +190,63 @@ TEST_F(LifecycleTest, TimeAdvancesByTheSimulatedStep) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, FrameHooksRunInPhaseOrderAndInTheOrderAdded) {
+    SceneObject* o = SceneObject::create("A");
+    addRecorder(*o, journal);
+    frames(1);
+    player.time().setFixedDeltaTime(0.25f); // two physics steps per 0.5 s frame
+    auto note = [this](const char* what) { return [this, what] { journal.push_back(what); }; };
+    // Added out of frame order: each phase's hooks run where the phase is, in the order added.
+    player.addHook(FramePhase::EndOfFrame, note("EndOfFrame"));
+    player.addHook(FramePhase::Render, note("Render"));
+    player.addHook(FramePhase::LateUpdate, note("LateUpdate"));
+    player.addHook(FramePhase::Tween, note("Tween"));
+    player.addHook(FramePhase::Physics, note("Physics"));
+    player.addHook(FramePhase::AfterInput, note("AfterInput"));
+    player.addHook(FramePhase::Input, note("Input"));
+    player.addHook(FramePhase::Input, note("Input2"));
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (Calls{"Input", "Input2", "AfterInput", "A.fixedUpdate", "Physics",
+                             "A.fixedUpdate", "Physics", "A.update", "Tween", "A.lateUpdate",
+                             "LateUpdate", "Render", "EndOfFrame"}));
+}
+
+TEST_F(LifecycleTest, FrameHooksMayRemoveAndAddHooksWhileTheirPhaseRuns) {
+    Player::HookId self = 0, next = 0, other = 0;
+    int added = 0;
+    self = player.addHook(FramePhase::Render, [&] {
+        journal.push_back("self");
+        player.removeHook(self);       // still running: stays alive until the walk ends
+        player.removeHook(next);       // not run in this walk either
+        player.removeHook(other);      // another phase's hook
+        for (int i = 0; i < 20; ++i) { // enough to move the phase's storage
+            player.addHook(FramePhase::Render, [&] { ++added; });
+        }
+        journal.push_back("self done");
+    });
+    next = player.addHook(FramePhase::Render, [&] { journal.push_back("next"); });
+    other = player.addHook(FramePhase::EndOfFrame, [&] { journal.push_back("other"); });
+    player.addHook(FramePhase::Render, [&] { journal.push_back("last"); });
+    frames(1);
+    EXPECT_EQ(take(), (Calls{"self", "self done", "last"}));
+    EXPECT_EQ(added, 0) << "hooks added by a hook run from the next frame on";
+    frames(1);
+    EXPECT_EQ(take(), (Calls{"last"}));
+    EXPECT_EQ(added, 20);
+
+    Player::HookId failing =
+        player.addHook(FramePhase::Render, [] { throw std::runtime_error("x"); });
+    frames(1);
+    EXPECT_EQ(take(), (Calls{"last"})) << "a failing hook is logged and the phase goes on";
+    EXPECT_TRUE(logs.contains(log::Level::Error, "Frame hook failed: x"));
+    player.removeHook(failing); // outside any walk
+    frames(1);
+    EXPECT_EQ(take(), (Calls{"last"}));
+    EXPECT_EQ(added, 60);
+}
+
+} // namespace
