@@ -87,40 +87,28 @@ void GameContext::Update() {
     if (!allInit && !moduleList->empty()) {
         advanceInitChain();
     }
-    forEachModuleIn(modulesFor(kModuleUpdate), "Update", [](IModule& m) { m.Update(); });
+    forEachModuleIn(modulesFor(0), "Update", [](IModule& m) { m.Update(); });
 }
 
 void GameContext::LateUpdate() {
-    forEachModuleIn(modulesFor(kModuleLateUpdate), "LateUpdate",
-                    [](IModule& m) { m.LateUpdate(); });
+    forEachModuleIn(modulesFor(1), "LateUpdate", [](IModule& m) { m.LateUpdate(); });
 }
 
 void GameContext::FixUpdate() {
-    forEachModuleIn(modulesFor(kModuleFixedUpdate), "FixUpdate",
-                    [](IModule& m) { m.FixedUpdate(); });
+    forEachModuleIn(modulesFor(2), "FixUpdate", [](IModule& m) { m.FixedUpdate(); });
 }
 
-const std::vector<IModule*>& GameContext::modulesFor(ModuleCall call) {
-    if (callsVersion_ != listVersion_) {
-        constexpr ModuleCall kCalls[] = {kModuleUpdate, kModuleLateUpdate, kModuleFixedUpdate};
-        for (std::size_t i = 0; i < std::size(kCalls); ++i) {
-            callModules_[i].clear();
-            for (IModule* m : moduleList.get()) {
-                if ((m->FrameCalls() & kCalls[i]) != 0) {
-                    callModules_[i].push_back(m);
-                }
+void GameContext::sortModulesByCall() {
+    constexpr ModuleCall kCalls[] = {kModuleUpdate, kModuleLateUpdate, kModuleFixedUpdate};
+    for (std::size_t i = 0; i < std::size(kCalls); ++i) {
+        callModules_[i].clear();
+        for (IModule* m : moduleList.get()) {
+            if ((m->FrameCalls() & kCalls[i]) != 0) {
+                callModules_[i].push_back(m);
             }
         }
-        callsVersion_ = listVersion_;
     }
-    switch (call) {
-    case kModuleLateUpdate:
-        return callModules_[1];
-    case kModuleFixedUpdate:
-        return callModules_[2];
-    default:
-        return callModules_[0];
-    }
+    callsVersion_ = listVersion_;
 }
 
 void GameContext::OnApplicationPause(bool pause) {

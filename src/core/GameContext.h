@@ -70,8 +70,15 @@ private:
     // The same over the modules one per-frame call reaches.
     template <class Call>
     void forEachModuleIn(const std::vector<IModule*>& modules, const char* operation, Call&& call);
-    // The modules, in list order, whose FrameCalls include `call`.
-    const std::vector<IModule*>& modulesFor(ModuleCall call);
+    // The modules, in list order, whose FrameCalls include the call of `slot` (0 update, 1 late
+    // update, 2 fixed update).
+    const std::vector<IModule*>& modulesFor(std::size_t slot) {
+        if (callsVersion_ != listVersion_) {
+            sortModulesByCall();
+        }
+        return callModules_[slot];
+    }
+    void sortModulesByCall();
 
     // Bumped by every change of moduleList, so that a walk over it notices the change.
     std::uint64_t listVersion_ = 0;

@@ -126,8 +126,8 @@ TEST_F(InitChainTest, PerFrameCallsReachOnlyTheModulesThatHaveWorkInThem) {
 
     context.UnRegiste(&*modules[0]);
     frames(1);
-    EXPECT_THAT(callsIn(3), ElementsAre("C.FixedUpdate", "D.FixedUpdate", "B.Update", "D.Update",
-                                        "C.LateUpdate", "D.LateUpdate"))
+    EXPECT_THAT(callsIn(3), ElementsAre("C.FixedUpdate", "D.FixedUpdate", "C.Init", "B.Update",
+                                        "D.Update", "C.LateUpdate", "D.LateUpdate"))
         << "a change of the list reaches the per-call lists";
 }
 

@@ -37,10 +37,7 @@ void AsyncQueue::add(std::shared_ptr<AsyncOperation> op, std::int64_t frame) {
     }
 }
 
-void AsyncQueue::pollAll(std::int64_t frame) {
-    if (pending_.empty()) {
-        return;
-    }
+void AsyncQueue::pollPending(std::int64_t frame) {
     // Operations added by completion handlers wait for the next frame.
     std::size_t n = pending_.size();
     std::vector<std::shared_ptr<AsyncOperation>> finished;

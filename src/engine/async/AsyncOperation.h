@@ -55,7 +55,11 @@ class AsyncQueue {
 public:
     void add(std::shared_ptr<AsyncOperation> op, std::int64_t frame);
     // Polls every pending operation that was added before `frame`; completes those that finish.
-    void pollAll(std::int64_t frame);
+    void pollAll(std::int64_t frame) {
+        if (!pending_.empty()) {
+            pollPending(frame);
+        }
+    }
     std::size_t pendingCount() const { return pending_.size(); }
 
     // Test switch: when set to N > 0, an operation added in frame F completes in frame F + N —
@@ -65,6 +69,8 @@ public:
     int completionFrames() const { return completionFrames_; }
 
 private:
+    void pollPending(std::int64_t frame);
+
     struct Pending {
         std::shared_ptr<AsyncOperation> op;
         std::int64_t addedFrame;

@@ -43,6 +43,8 @@ public:
     bool getMouseButton(MouseButton b) const { return mouseHeld_[button(b)]; }
     bool getMouseButtonDown(MouseButton b) const { return mousePressed_[button(b)]; }
     bool getMouseButtonUp(MouseButton b) const { return mouseReleased_[button(b)]; }
+    // Whether any mouse button went down or up this frame.
+    bool anyMouseButtonChange() const { return mousePressed_.any() || mouseReleased_.any(); }
     Vec2 mousePosition() const { return mousePosition_; }
     // Movement of the pointer since the last frame.
     Vec2 mouseDelta() const { return mouseDelta_; }

@@ -3,6 +3,9 @@
 namespace lk {
 
 ObjectId ObjectRegistry::add(Object* object) {
+    if (slots_.empty()) {
+        slots_.emplace_back(); // slot 0
+    }
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();

@@ -16,11 +16,8 @@ class Object;
 
 class ObjectRegistry {
 public:
-    // Inline: every handle's look-up starts here.
-    static ObjectRegistry& instance() {
-        static ObjectRegistry registry;
-        return registry;
-    }
+    // Every handle's look-up starts here: a plain variable, with no guard to test.
+    static ObjectRegistry& instance() { return instance_; }
 
     ObjectId add(Object* object);
     void remove(ObjectId id);
@@ -32,15 +29,24 @@ public:
         const Slot& slot = slots_[index];
         return slot.generation == static_cast<std::uint32_t>(id >> 32) ? slot.object : nullptr;
     }
-    std::size_t liveCount() const { return slots_.size() - freeSlots_.size(); }
+    // Registered objects (slot 0 holds none).
+    std::size_t liveCount() const {
+        return slots_.empty() ? 0 : slots_.size() - 1 - freeSlots_.size();
+    }
 
 private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    std::vector<Slot> slots_{Slot{}}; // slot 0 is never handed out: id 0 means "no object"
+    static ObjectRegistry instance_;
+
+    // Slot 0 (made by the first add) is never handed out: id 0 means "no object".
+    std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
 };
+
+// Constant-initialised, so it exists before any other static object and goes after all of them.
+inline constinit ObjectRegistry ObjectRegistry::instance_{};
 
 } // namespace lk

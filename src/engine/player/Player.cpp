@@ -105,11 +105,16 @@ void Player::step() {
     input_.beginFrame();
     runHooks(FramePhase::AfterInput);
     runPhysicsSteps();
-    startPending();
+    // What follows visits only what has work: an idle frame skips the empty queues and lists.
+    if (!startQueue_.empty()) {
+        startPending();
+    }
     lists_[slotOf(kCallUpdate)].forEach([](Behaviour& b) { b.update(); },
                                         [this](Behaviour& b) { reportFailure(b, "update"); });
     tasks_.resumeReady();
-    runDelayedCalls();
+    if (!delayedCalls_.empty()) {
+        runDelayedCalls();
+    }
     runHooks(FramePhase::Tween);
     lists_[slotOf(kCallLateUpdate)].forEach(
         [](Behaviour& b) { b.lateUpdate(); },
@@ -119,7 +124,9 @@ void Player::step() {
     runHooks(FramePhase::Render);
     lists_[slotOf(kCallGui)].forEach([](Behaviour& b) { b.onGui(); },
                                      [this](Behaviour& b) { reportFailure(b, "onGui"); });
-    processDestructions();
+    if (!delayedDestroys_.empty() || !destroyQueue_.empty() || !scenes_->unloading_.empty()) {
+        processDestructions();
+    }
     runHooks(FramePhase::EndOfFrame);
 }
 
@@ -164,9 +171,6 @@ void Player::runPhysicsSteps() {
 }
 
 void Player::startPending() {
-    if (startQueue_.empty()) {
-        return;
-    }
     // Behaviours enabled by a start hook start in this same pass.
     while (!startQueue_.empty()) {
         std::vector<Handle<Behaviour>> batch;
@@ -329,9 +333,6 @@ bool Player::isInvoking(const Behaviour& target, std::string_view method) const 
 }
 
 void Player::runDelayedCalls() {
-    if (delayedCalls_.empty()) {
-        return;
-    }
     std::size_t n = delayedCalls_.size();
     for (std::size_t i = 0; i < n; ++i) {
         DelayedCall& c = delayedCalls_[i];

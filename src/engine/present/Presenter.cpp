@@ -6,14 +6,18 @@ namespace lk {
 
 PresenterConnection::PresenterConnection(Player& player, Presenter& presenter)
     : player_(player),
-      input_(player.addHook(FramePhase::Input,
-                            [&player, &presenter] { presenter.pollEvents(player); })),
+      input_(presenter.readsDevices()
+                 ? player.addHook(FramePhase::Input,
+                                  [&player, &presenter] { presenter.pollEvents(player); })
+                 : 0),
       overlay_(player.addHook(FramePhase::AfterInput,
                               [&player] { ErrorOverlay::get().handleInput(player.input()); })),
       draw_(player.addHook(FramePhase::EndOfFrame, [&presenter] { presenter.drawFrame(); })) {}
 
 PresenterConnection::~PresenterConnection() {
-    player_.removeHook(input_);
+    if (input_ != 0) {
+        player_.removeHook(input_);
+    }
     player_.removeHook(overlay_);
     player_.removeHook(draw_);
 }

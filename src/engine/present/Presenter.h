@@ -25,6 +25,9 @@ public:
     virtual std::string_view name() const = 0;
     // Feeds this frame's device events into the player: input, quit, pause and resume.
     virtual void pollEvents(Player& player) = 0;
+    // Whether pollEvents reads anything (a presenter without devices leaves the Input phase
+    // alone).
+    virtual bool readsDevices() const { return true; }
     // Draws the frame the player has just run.
     virtual void drawFrame() = 0;
 };
@@ -40,8 +43,8 @@ public:
 
 private:
     Player& player_;
-    Player::HookId input_;
-    Player::HookId overlay_; // Escape closes the error overlay
+    Player::HookId input_ = 0; // none when the presenter reads no device
+    Player::HookId overlay_;   // Escape closes the error overlay
     Player::HookId draw_;
 };
 

@@ -175,10 +175,7 @@ void TaskScheduler::release(Record& record) {
     }
 }
 
-void TaskScheduler::resumeReady() {
-    if (records_.empty()) {
-        return;
-    }
+void TaskScheduler::resumeRecords() {
     std::size_t n = records_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = *records_[i];

@@ -28,7 +28,11 @@ public:
     std::size_t count() const;
 
     // Resumes every task whose wait is over; tasks started meanwhile wait for the next frame.
-    void resumeReady();
+    void resumeReady() {
+        if (!records_.empty()) {
+            resumeRecords();
+        }
+    }
 
 private:
     struct Record {
@@ -43,6 +47,7 @@ private:
         Task::Handle innermost() const { return stack.size() == 1 ? root : stack.back(); }
     };
 
+    void resumeRecords();
     bool isReady(const TaskWait& wait) const;
     void drive(Record& record);
     void release(Record& record);

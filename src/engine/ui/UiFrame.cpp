@@ -60,6 +60,9 @@ void fitCanvases() {
 // Fitted sizes depend on the children's sizes only, so the deepest fit first and every list of
 // lists is right before the layouts place anything.
 void runFitters() {
+    if (ContentSizeFit::all().empty()) {
+        return;
+    }
     std::vector<std::pair<std::size_t, Handle<ContentSizeFit>>> fits;
     for (ContentSizeFit* f : ContentSizeFit::all()) {
         if (f->isActiveAndEnabled()) {
@@ -77,6 +80,9 @@ void runFitters() {
 
 void runLayouts() {
     runFitters();
+    if (LayoutGroup::all().empty()) {
+        return;
+    }
     std::vector<std::pair<std::size_t, Handle<LayoutGroup>>> groups;
     for (LayoutGroup* g : LayoutGroup::all()) {
         if (g->isActiveAndEnabled()) {
@@ -93,6 +99,9 @@ void runLayouts() {
 }
 
 void runRebuilds(FrameState& s) {
+    if (s.rebuildQueue.empty()) {
+        return;
+    }
     // A rebuild may mark other graphics dirty; they wait for the next frame.
     std::vector<Handle<Graphic>> queue = std::exchange(s.rebuildQueue, {});
     for (const auto& h : queue) {

@@ -12,6 +12,7 @@ class HeadlessPresenter : public Presenter {
 public:
     std::string_view name() const override { return "headless"; }
     void pollEvents(Player&) override {}
+    bool readsDevices() const override { return false; }
     void drawFrame() override { ++frames_; }
 
     // Frames handed to this presenter (none of them drawn).

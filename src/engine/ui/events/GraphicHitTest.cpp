@@ -117,6 +117,9 @@ std::vector<Hit> collectHits(Vec2 screen) {
 
 void raycastGraphics(Vec2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
+    if (GraphicPlacements::current().entries().empty()) {
+        return; // no graphic lies under a canvas
+    }
     std::vector<Hit> hits = collectHits(screenPoint);
     if (hits.size() > 1) {
         std::vector<std::pair<std::vector<std::size_t>, std::size_t>> paths;

@@ -91,6 +91,7 @@ void PointerInput::reset() {
         handlePointerExitAndEnter(d, nullptr);
     }
     pointers_.clear();
+    left_ = nullptr;
     mouseSeen_ = false;
 }
 
@@ -109,26 +110,20 @@ void PointerInput::raycast(EventSystem& system, PointerEventData& d) {
 
 bool PointerInput::mouseUnchanged(EventSystem& system, const Input& input, Vec2 position) {
     if (!mouseSeen_ || mouseMoved_ || !(position == lastMouse_) ||
-        mouseStamp_ != PlacementStamp::current()) {
+        mouseStamp_ != PlacementStamp::current() || input.anyMouseButtonChange()) {
         return false;
     }
-    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
-        if (input.getMouseButtonDown(b) || input.getMouseButtonUp(b)) {
-            return false;
-        }
-    }
     Vec2 scroll = input.mouseScrollDelta();
-    auto left = pointers_.find(kLeft);
-    if (scroll.x != 0 || scroll.y != 0 || left == pointers_.end() ||
-        !(left->second.scrollDelta == Vec2{})) {
+    if (scroll.x != 0 || scroll.y != 0 || left_ == nullptr || !(left_->scrollDelta == Vec2{})) {
         return false;
     }
     // Flags the placement does not follow (raycast targets, enabled graphics, filters,
     // cameras) may still have changed what is hit: ask again, at the cost of the graphics
     // under the pointer only.
     system.raycastAll(position, hits_);
-    const RaycastResult& was = left->second.pointerCurrentRaycast;
-    const RaycastResult now = hits_.empty() ? RaycastResult{} : hits_.front();
+    const RaycastResult& was = left_->pointerCurrentRaycast;
+    static const RaycastResult kNothing;
+    const RaycastResult& now = hits_.empty() ? kNothing : hits_.front();
     return now.object.get() == was.object.get() && now.graphic.get() == was.graphic.get() &&
            now.eventCamera.get() == was.eventCamera.get() &&
            now.worldPosition == was.worldPosition && now.distance == was.distance &&
@@ -149,6 +144,7 @@ void PointerInput::processMouse(EventSystem& system, const Input& input) {
     mouseMoved_ = delta.x != 0 || delta.y != 0;
 
     PointerEventData& left = record(system, kLeft);
+    left_ = &left; // map nodes stay put; only reset() drops the mouse's records
     left.button = MouseButton::Left;
     left.position = position;
     left.delta = delta;
@@ -200,6 +196,9 @@ void PointerInput::processTouches(EventSystem& system, const Input& input) {
         processButton(system, d, pressed, released);
         if (released) {
             handlePointerExitAndEnter(d, nullptr);
+            if (t.fingerId == kLeft) {
+                left_ = nullptr;
+            }
             pointers_.erase(t.fingerId);
         } else {
             processDrag(system, d);

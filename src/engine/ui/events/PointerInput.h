@@ -34,6 +34,7 @@ private:
     bool mouseUnchanged(EventSystem& system, const Input& input, Vec2 position);
 
     std::map<int, PointerEventData> pointers_;
+    PointerEventData* left_ = nullptr; // the mouse's left button record, once made
     Vec2 lastMouse_;
     bool mouseSeen_ = false;
     bool mouseMoved_ = false;
