@@ -31,33 +31,30 @@ void MsgMgr::UnRegist(std::string_view evt, std::string_view evtType, const MsgC
     }
 }
 
-const MsgCallbackList* MsgMgr::FindList(std::string_view evt, std::string_view evtType) const {
+MsgMgr::Found MsgMgr::Find(std::string_view evt, std::string_view evtType) const {
     auto observer = mActionDic->find(evt);
     if (observer == mActionDic->end()) {
-        return nullptr;
-    }
-    const auto& lists = observer->second.mActionDic.get();
-    auto entry = lists.find(evtType);
-    return entry != lists.end() ? &entry->second : nullptr;
-}
-
-void MsgMgr::NotifyUnrouted(std::string_view evt, std::string_view evtType,
-                            const MsgParams* param) {
-    auto observer = mActionDic->find(evt);
-    if (observer == mActionDic->end()) {
-        return;
+        return {};
     }
     const auto& lists = observer->second.mActionDic.get();
     auto entry = lists.find(evtType);
     if (entry == lists.end()) {
-        return;
+        return {};
     }
-    routes_.remember(observer->first, entry->first, entry->second, generation_);
-    entry->second.Invoke(param);
+    return {&observer->first, &entry->first, &entry->second};
+}
+
+void MsgMgr::NotifyUnrouted(std::string_view evt, std::string_view evtType,
+                            const MsgParams* param) {
+    const Found found = Find(evt, evtType);
+    if (found.list != nullptr) {
+        routes_.remember(*found.evt, *found.evtType, *found.list, generation_);
+        found.list->Invoke(param);
+    }
 }
 
 void MsgMgr::Resolve(MsgKey::Record& record) const {
-    record.list = FindList(record.evt, record.evtType);
+    record.list = Find(record.evt, record.evtType).list;
     record.generation = generation_;
 }
 

@@ -136,7 +136,13 @@ private:
     void NotifyUnrouted(std::string_view evt, std::string_view evtType, const MsgParams* param);
     // Notes in the record where its pair leads in this generation.
     void Resolve(MsgKey::Record& record) const;
-    const MsgCallbackList* FindList(std::string_view evt, std::string_view evtType) const;
+    // The dictionaries' own key strings and list for a pair; all null when it has no list.
+    struct Found {
+        const std::string* evt = nullptr;
+        const std::string* evtType = nullptr;
+        const MsgCallbackList* list = nullptr;
+    };
+    Found Find(std::string_view evt, std::string_view evtType) const;
     // Starts a new structure generation: a list entry was made or erased, so every route noted
     // before (in the route cache and in interned keys) is stale.
     void Restructure() { generation_ = NextGeneration(); }
