@@ -217,13 +217,16 @@ std::string LocalBean::readCommonString() {
 }
 
 std::int16_t LocalBean::readCount(std::string_view what) {
-    const std::int32_t at = position;
     const std::int16_t count = readShort();
     if (count < 0) {
-        throw TableReadError(
-            fmt::format("binary table: negative {} array count {} at byte {}", what, count, at));
+        refuseCount(what, count);
     }
     return count;
+}
+
+void LocalBean::refuseCount(std::string_view what, std::int16_t count) const {
+    throw TableReadError(fmt::format("binary table: negative {} array count {} at byte {}", what,
+                                     count, position - 2));
 }
 
 namespace {

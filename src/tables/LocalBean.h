@@ -121,6 +121,7 @@ private:
     std::int32_t readRecord(const std::string* bytes, std::int32_t startPos);
     lk::TextList readTextList();
     std::int16_t readCount(std::string_view what);
+    [[noreturn, gnu::cold]] void refuseCount(std::string_view what, std::int16_t count) const;
     void readRecordFields(const lk::RecordDesc& desc, void* object);
     void readListField(const lk::FieldDesc& field, const lk::TypeDesc& element, void* list);
 };
