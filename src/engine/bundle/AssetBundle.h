@@ -17,6 +17,7 @@
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/AssetRequest.h"
 #include "engine/async/WorkOperation.h"
+#include "engine/bundle/PathKeys.h"
 #include "engine/object/Object.h"
 #include "engine/reflect/TypeOf.h"
 
@@ -91,7 +92,7 @@ private:
     std::string source_;
     std::string key_;
     bool loaded_ = true;
-    std::map<std::string, std::shared_ptr<Asset>, std::less<>> taken_;
+    PathMap<std::shared_ptr<Asset>> taken_;
 };
 
 // The outcome of opening a bundle on a worker.

@@ -2,6 +2,7 @@
 // An opened and checked asset bundle archive (docs/asset-bundles.md): the archive, its bundle
 // name and the asset paths it lists. Made on any thread; entry reads are thread-safe.
 
+#include "engine/bundle/PathKeys.h"
 #include "engine/bundle/ZipArchive.h"
 #include "engine/text/Result.h"
 
@@ -26,7 +27,7 @@ struct BundleContent {
     std::unique_ptr<ZipArchive> archive;
     std::string name;                // "name" of the bundle entry
     std::vector<std::string> assets; // "assets", in their order
-    std::set<std::string, std::less<>> assetSet;
+    PathSet assetSet;
 
     bool contains(std::string_view assetPath) const { return assetSet.contains(assetPath); }
     Result<std::string> read(std::string_view assetPath) const {

@@ -5,12 +5,12 @@
 // through libzip are serialised on the archive.
 
 #include "engine/bundle/ArchiveBytes.h"
+#include "engine/bundle/PathKeys.h"
 #include "engine/bundle/ZipLocations.h"
 #include "engine/text/Result.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,7 +49,7 @@ private:
     zip* zip_ = nullptr;
     std::vector<std::string> names_;
     std::vector<ZipEntryLocation> locations_; // empty: every entry is read through libzip
-    std::multimap<std::string, std::uint64_t, std::less<>> index_;
+    PathMap<std::uint64_t> index_;            // the first entry of each name
     mutable std::mutex mutex_;
 };
 
