@@ -109,6 +109,7 @@ void GameContext::sortModulesByCall() {
         }
     }
     callsVersion_ = listVersion_;
+    callsStamp_ = IModule::frameCallsStamp();
 }
 
 void GameContext::OnApplicationPause(bool pause) {

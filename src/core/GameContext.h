@@ -73,7 +73,7 @@ private:
     // The modules, in list order, whose FrameCalls include the call of `slot` (0 update, 1 late
     // update, 2 fixed update).
     const std::vector<IModule*>& modulesFor(std::size_t slot) {
-        if (callsVersion_ != listVersion_) {
+        if (callsVersion_ != listVersion_ || callsStamp_ != IModule::frameCallsStamp()) {
             sortModulesByCall();
         }
         return callModules_[slot];
@@ -86,6 +86,7 @@ private:
     // callsVersion_.
     std::vector<IModule*> callModules_[3];
     std::uint64_t callsVersion_ = ~std::uint64_t{0};
+    std::uint64_t callsStamp_ = 0; // IModule::frameCallsStamp() as of the sort
 };
 
 } // namespace lumenkite

@@ -1,6 +1,8 @@
 #pragma once
 // The lifecycle every process-wide module shares; GameContext drives it.
 
+#include <cstdint>
+
 namespace lumenkite {
 
 // The per-frame calls of a module, as flags.
@@ -32,8 +34,15 @@ public:
     virtual void OnApplicationPause(bool pause) = 0;
 
     // The per-frame calls (ModuleCall flags) that do something in this module: GameContext
-    // makes only those. Asked when the module is registered; the answer must not change.
+    // makes only those. A module whose answer changes says so with FrameCallsChanged().
     virtual unsigned FrameCalls() const { return kAllModuleCalls; }
+
+    // Some module's FrameCalls answer changed: GameContext asks every module again.
+    static void FrameCallsChanged() { ++frameCallsStamp_; }
+    static std::uint64_t frameCallsStamp() { return frameCallsStamp_; }
+
+private:
+    static inline std::uint64_t frameCallsStamp_ = 0;
 };
 
 } // namespace lumenkite

@@ -30,6 +30,7 @@ void LuaMgr::Init() {
     mLuaFixedUpdateCall = mLuaenv->Global("FixedUpdate");
     mLuaLateUpdateCall = mLuaenv->Global("LateUpdate");
     mLuaApplicationPauseCall = mLuaenv->Global("OnApplicationPause");
+    FrameCallsChanged();
 }
 
 void LuaMgr::Dispose() {
@@ -38,10 +39,16 @@ void LuaMgr::Dispose() {
     mLuaLateUpdateCall = {};
     mLuaApplicationPauseCall = {};
     mOnGetTableRecordByKey = {};
+    FrameCallsChanged();
     if (mLuaenv) {
         mLuaenv->Dispose();
         mLuaenv.reset();
     }
+}
+
+unsigned LuaMgr::FrameCalls() const {
+    return (mLuaUpdateCall ? kModuleUpdate : 0u) | (mLuaLateUpdateCall ? kModuleLateUpdate : 0u) |
+           (mLuaFixedUpdateCall ? kModuleFixedUpdate : 0u);
 }
 
 void LuaMgr::Update() {

@@ -46,6 +46,7 @@ public:
     static inline lua::ScriptLimits Limits;
 
     std::unique_ptr<lua::LuaEnv> mLuaenv;
+    // The script's per-frame functions. Whoever sets them calls FrameCallsChanged() after.
     lua::LuaFunction mLuaUpdateCall;
     lua::LuaFunction mLuaFixedUpdateCall;
     lua::LuaFunction mLuaLateUpdateCall;
@@ -58,6 +59,8 @@ public:
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
+    // The per-frame calls the script defines a function for.
+    unsigned FrameCalls() const override;
     void OnApplicationPause(bool pause) override;
 
     // The module loader: the text asset at exactly the asset path `filename`, through the

@@ -138,6 +138,7 @@ ScriptReloadResult reloadScripts(LuaMgr& host, const std::vector<std::string>& c
         host.mLuaFixedUpdateCall = host.mLuaenv->Global("FixedUpdate");
         host.mLuaLateUpdateCall = host.mLuaenv->Global("LateUpdate");
         host.mLuaApplicationPauseCall = host.mLuaenv->Global("OnApplicationPause");
+        IModule::FrameCallsChanged();
         host.mOnGetTableRecordByKey = {};
     }
     for (const std::string& name : result.reloaded) {

@@ -129,6 +129,13 @@ TEST_F(InitChainTest, PerFrameCallsReachOnlyTheModulesThatHaveWorkInThem) {
     EXPECT_THAT(callsIn(3), ElementsAre("C.FixedUpdate", "D.FixedUpdate", "C.Init", "B.Update",
                                         "D.Update", "C.LateUpdate", "D.LateUpdate"))
         << "a change of the list reaches the per-call lists";
+
+    modules[1]->calls = kModuleFixedUpdate; // B
+    IModule::FrameCallsChanged();
+    frames(1);
+    EXPECT_THAT(callsIn(4), ElementsAre("B.FixedUpdate", "C.FixedUpdate", "D.FixedUpdate", "D.Init",
+                                        "D.Update", "C.LateUpdate", "D.LateUpdate"))
+        << "a module's new answer counts once it says so";
 }
 
 TEST_F(InitChainTest, ASubModuleThatKeepsTheDefaultIsInitedHoldsTheChain) {

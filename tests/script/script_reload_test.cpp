@@ -39,6 +39,7 @@ TEST_F(ScriptReloadTest, AChangedModuleRunsItsNewCodeAndTheGameKeepsItsState) {
         end
     )");
     EXPECT_EQ(frame(lua), "1");
+    EXPECT_EQ(lua.FrameCalls(), unsigned{kModuleUpdate});
 
     script(kCalc, "local M = {}\nfunction M.Value() return 2 end\nreturn M\n");
     ScriptReloadResult r = reloadScripts(lua, {kCalc, "Assets/Art/kite.png"});
@@ -48,12 +49,17 @@ TEST_F(ScriptReloadTest, AChangedModuleRunsItsNewCodeAndTheGameKeepsItsState) {
     EXPECT_EQ(global("heard"), "Assets/LuaScripts/Calc.lua,Assets/Art/kite.png");
     EXPECT_EQ(global("frames"), "2");
 
-    // The entry script itself: its new Update replaces the one the host called.
+    // The entry script itself: its new Update replaces the one the host called, and the
+    // runtime hears that the script now has a LateUpdate too.
     script("Assets/LuaScripts/MainLogic.lua", R"(
         Calc = require 'Assets/LuaScripts/Calc.lua'
         function Update() frames = frames + 1; result = 10 * Calc.Value() end
+        function LateUpdate() end
     )");
+    std::uint64_t callsStamp = IModule::frameCallsStamp();
     r = reloadScripts(lua, {"Assets/LuaScripts/MainLogic.lua"});
+    EXPECT_NE(IModule::frameCallsStamp(), callsStamp);
+    EXPECT_EQ(lua.FrameCalls(), unsigned{kModuleUpdate | kModuleLateUpdate});
     EXPECT_EQ(r.reloaded, std::vector<std::string>{"Assets/LuaScripts/MainLogic.lua"});
     EXPECT_EQ(frame(lua), "20");
     EXPECT_EQ(global("frames"), "3");

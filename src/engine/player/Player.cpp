@@ -137,8 +137,15 @@ void Player::run(std::int64_t frames) {
 }
 
 void Player::advanceTime() {
-    clock_->beginFrame();
-    double now = clock_->now();
+    double now = 0;
+    if (simulated_) {
+        auto& clock = static_cast<SimulatedClock&>(*clock_); // final: called directly
+        clock.beginFrame();
+        now = clock.now();
+    } else {
+        clock_->beginFrame();
+        now = clock_->now();
+    }
     double real = now - lastClock_;
     lastClock_ = now;
     auto unscaled = static_cast<float>(std::min<double>(real, time_.maximumDeltaTime_));

@@ -118,8 +118,12 @@ void runRebuilds(FrameState& s) {
 
 void runPass(FrameState& s) {
     fitCanvases();
-    runLayouts();
-    runRebuilds(s);
+    if (!ContentSizeFit::all().empty() || !LayoutGroup::all().empty()) {
+        runLayouts();
+    }
+    if (!s.rebuildQueue.empty()) {
+        runRebuilds(s);
+    }
 }
 
 FrameState& state() {

@@ -75,6 +75,7 @@ PointerEventData& PointerInput::record(EventSystem& system, int pointerId) {
     auto [it, fresh] = pointers_.try_emplace(pointerId, &system);
     if (fresh) {
         it->second.pointerId = pointerId;
+        records_.push_back(&it->second);
     }
     it->second.eventSystem = &system;
     it->second.used = false;
@@ -91,6 +92,7 @@ void PointerInput::reset() {
         handlePointerExitAndEnter(d, nullptr);
     }
     pointers_.clear();
+    records_.clear();
     left_ = nullptr;
     mouseSeen_ = false;
 }
@@ -133,8 +135,8 @@ bool PointerInput::mouseUnchanged(EventSystem& system, const Input& input, Vec2 
 void PointerInput::processMouse(EventSystem& system, const Input& input) {
     Vec2 position = input.mousePosition();
     if (mouseUnchanged(system, input, position)) {
-        for (auto& [id, d] : pointers_) {
-            d.used = false;
+        for (PointerEventData* d : records_) {
+            d->used = false;
         }
         return;
     }
@@ -199,6 +201,7 @@ void PointerInput::processTouches(EventSystem& system, const Input& input) {
             if (t.fingerId == kLeft) {
                 left_ = nullptr;
             }
+            std::erase(records_, &d);
             pointers_.erase(t.fingerId);
         } else {
             processDrag(system, d);

@@ -14,6 +14,11 @@ class EventSystem;
 
 class PointerInput {
 public:
+    PointerInput() = default;
+    // Not copied: the record pointers point into this one's map.
+    PointerInput(const PointerInput&) = delete;
+    PointerInput& operator=(const PointerInput&) = delete;
+
     void process(EventSystem& system, const Input& input);
     const PointerEventData* find(int pointerId) const;
     // Forgets every pointer, sending exits to what they hovered.
@@ -34,6 +39,8 @@ private:
     bool mouseUnchanged(EventSystem& system, const Input& input, Vec2 position);
 
     std::map<int, PointerEventData> pointers_;
+    // The same records as a list (map nodes stay put), for the walks of a still frame.
+    std::vector<PointerEventData*> records_;
     PointerEventData* left_ = nullptr; // the mouse's left button record, once made
     Vec2 lastMouse_;
     bool mouseSeen_ = false;
