@@ -126,10 +126,11 @@ bool PointerInput::mouseUnchanged(EventSystem& system, const Input& input, Vec2 
     const RaycastResult& was = left_->pointerCurrentRaycast;
     static const RaycastResult kNothing;
     const RaycastResult& now = hits_.empty() ? kNothing : hits_.front();
-    return now.object.get() == was.object.get() && now.graphic.get() == was.graphic.get() &&
-           now.eventCamera.get() == was.eventCamera.get() &&
-           now.worldPosition == was.worldPosition && now.distance == was.distance &&
-           now.sortingOrder == was.sortingOrder;
+    // The same handle reads the same; other handles may both read as gone.
+    auto same = [](const auto& a, const auto& b) { return a.id() == b.id() || a.get() == b.get(); };
+    return same(now.object, was.object) && same(now.graphic, was.graphic) &&
+           same(now.eventCamera, was.eventCamera) && now.worldPosition == was.worldPosition &&
+           now.distance == was.distance && now.sortingOrder == was.sortingOrder;
 }
 
 void PointerInput::processMouse(EventSystem& system, const Input& input) {
