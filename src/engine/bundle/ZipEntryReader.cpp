@@ -85,11 +85,15 @@ public:
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    // The state, ready for a new stream; none when zlib could not make one.
+    // The state, ready for a new stream; none when zlib could not make one. `inflateReset`
+    // keeps the input pointer and count: a stream that ended (or failed) before its last input
+    // byte would hand the rest, from a buffer already gone, to the next entry.
     z_stream* fresh() {
         if (!ready_ || inflateReset(&stream_) != Z_OK) {
             return nullptr;
         }
+        stream_.next_in = nullptr;
+        stream_.avail_in = 0;
         return &stream_;
     }
 

@@ -195,9 +195,11 @@ TEST_F(ZipArchiveTest, DamagedEntriesFailWithTheReason) {
         {"stored size unlike its stated size", ZipCompression::Store,
          [](std::string& a) { shiftField(a, "e.txt", kLocalSize, kCentralSize, 1); }, "damaged"},
     };
+    // Deflated, so that it goes through the same inflate state right after the failed read.
+    const std::string goodText = variedText(2000);
     for (const Case& c : cases) {
         Result<std::string> bytes =
-            writeZipArchive({{"e.txt", content, c.compression}, {"good.txt", "still fine"}});
+            writeZipArchive({{"e.txt", content, c.compression}, {"good.txt", goodText}});
         ASSERT_TRUE(bytes);
         c.damage(*bytes);
         for (auto& [label, archive] : openBoth(*bytes)) {
@@ -207,8 +209,27 @@ TEST_F(ZipArchiveTest, DamagedEntriesFailWithTheReason) {
                 << c.what << ", " << label << ": " << read.error();
             Result<std::string> good = archive->read("good.txt", 1 << 20);
             ASSERT_TRUE(good) << c.what << ", " << label << ": " << good.error();
-            EXPECT_EQ(*good, "still fine");
+            EXPECT_EQ(*good, goodText) << c.what << ", " << label;
         }
+    }
+}
+
+// Compressed data that goes on past the end of its deflate stream: whatever the read of that
+// entry says, nothing of it is left over for the next entry read through the same inflate state.
+TEST_F(ZipArchiveTest, DataPastAnEntrysStreamIsNotCarriedIntoTheNextRead) {
+    constexpr std::size_t kLocalCompressed = 18, kCentralCompressed = 20;
+    const std::string first = variedText(4000), second = variedText(3000);
+    Result<std::string> bytes = writeZipArchive({{"e.txt", first}, {"next.txt", second}});
+    ASSERT_TRUE(bytes);
+    shiftField(*bytes, "e.txt", kLocalCompressed, kCentralCompressed, 16);
+    for (auto& [label, archive] : openBoth(*bytes)) {
+        Result<std::string> read = archive->read("e.txt", 1 << 20);
+        if (read) {
+            EXPECT_EQ(*read, first) << label;
+        }
+        Result<std::string> next = archive->read("next.txt", 1 << 20);
+        ASSERT_TRUE(next) << label << ": " << next.error();
+        EXPECT_EQ(*next, second) << label;
     }
 }
 
