@@ -61,9 +61,7 @@ TEST(SceneryPalettes, DecorationsInAnUpFolderOrFileLieInTheUpperLayer) {
     const stdfs::path picture = EditorScreen::FixtureArt() / "Decorate/bush.png";
     EditorScreen screen{stdfs::path()};
     for (const char* file : {"Up/cloud.png", "birdUp.png", "cup.png", "upper/leaf.png"}) {
-        stdfs::path to = screen.project / "Assets/Art/Decorate" / file;
-        stdfs::create_directories(to.parent_path());
-        stdfs::copy_file(picture, to);
+        screen.AddPicture(picture, stdfs::path("Assets/Art/Decorate") / file);
     }
     ASSERT_TRUE(screen.Open());
     click(screen, "SceneryTab");

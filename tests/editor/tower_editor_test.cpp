@@ -57,9 +57,7 @@ TEST(TowerPalette, IsBuiltFromTheArtFolderOnFirstShowing) {
         SCOPED_TRACE(c.name);
         EditorScreen screen{stdfs::path()};
         for (const std::string& file : c.files) {
-            stdfs::path to = screen.project / "Assets/Art/TowerBed" / file;
-            stdfs::create_directories(to.parent_path());
-            stdfs::copy_file(kPicture, to);
+            screen.AddPicture(kPicture, stdfs::path("Assets/Art/TowerBed") / file);
         }
         ASSERT_TRUE(screen.Open());
         MapTowerEdit& towers = *screen.Shell().mMapTowerEdit;
@@ -87,9 +85,7 @@ TEST(TowerPalette, IsBuiltFromTheArtFolderOnFirstShowing) {
 TEST(ArtPalettes, APictureSavedWhileTheEditorRunsJoinsItsPalette) {
     EditorScreen screen{stdfs::path()};
     for (const char* file : {"TowerBed/a.png", "Decorate/bush.png", "Theme/meadow.png"}) {
-        stdfs::path to = screen.project / "Assets/Art" / file;
-        stdfs::create_directories(to.parent_path());
-        stdfs::copy_file(kPicture, to);
+        screen.AddPicture(kPicture, stdfs::path("Assets/Art") / file);
     }
     ASSERT_TRUE(screen.Open());
     openTab(screen, "TowerTab");
@@ -97,9 +93,8 @@ TEST(ArtPalettes, APictureSavedWhileTheEditorRunsJoinsItsPalette) {
     MapBgSelect& scenery = *screen.Shell().mMapBgSelect;
     ASSERT_EQ(palettePaths(towers), std::vector<std::string>{"Assets/Art/TowerBed/a.png"});
 
-    stdfs::copy_file(kPicture, screen.project / "Assets/Art/TowerBed/b_lock.png");
-    stdfs::create_directories(screen.project / "Assets/Art/Decorate/Up");
-    stdfs::copy_file(kPicture, screen.project / "Assets/Art/Decorate/Up/cloud.png");
+    screen.AddPicture(kPicture, "Assets/Art/TowerBed/b_lock.png");
+    screen.AddPicture(kPicture, "Assets/Art/Decorate/Up/cloud.png");
     screen.Shell().AssetsChanged(
         {"Assets/Art/Decorate/Up/cloud.png", "Assets/Art/TowerBed/b_lock.png"});
     screen.Frames(1);
@@ -112,7 +107,7 @@ TEST(ArtPalettes, APictureSavedWhileTheEditorRunsJoinsItsPalette) {
     ASSERT_TRUE(scenery.mDecList);
     ASSERT_EQ(scenery.mDecList->size(), 2u);
     const lk::Handle<lk::Image> theme = (*scenery.mThemeList)[0];
-    stdfs::copy_file(kPicture, screen.project / "Assets/Art/Decorate/rock.png");
+    screen.AddPicture(kPicture, "Assets/Art/Decorate/rock.png");
     screen.Shell().AssetsChanged({"Assets/Art/Decorate/rock.png"});
     screen.Frames(1);
     std::vector<std::string> decorations;

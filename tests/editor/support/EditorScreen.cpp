@@ -80,6 +80,11 @@ void EditorScreen::UseArt(const stdfs::path& art) {
     resources.rescan();
 }
 
+void EditorScreen::AddPicture(const stdfs::path& picture, const stdfs::path& to) {
+    stdfs::create_directories((project / to).parent_path());
+    stdfs::copy_file(picture, project / to);
+}
+
 bool EditorScreen::Open(int startLevel) {
     MapDataEdit::StartLevel = startLevel;
     lk::registerSceneFolder(player->scenes(), stdfs::path(LK_SOURCE_DIR) / "content/editor/Scenes");

@@ -36,6 +36,9 @@ public:
     static std::filesystem::path FixtureArt();
     // Replaces the copy's Assets/Art with a copy of `art`; before Open().
     void UseArt(const std::filesystem::path& art = FixtureArt());
+    // Copies `picture` to `to` (a path in the project, e.g. "Assets/Art/TowerBed/a.png"), making
+    // its folders; the resources are not told (before Open(), or followed by AssetsChanged).
+    void AddPicture(const std::filesystem::path& picture, const std::filesystem::path& to);
     // The replay file `name` of the tests' data folder feeding this screen's player; null (the
     // test failed, saying why) when it cannot be read or parsed.
     std::unique_ptr<lk::ReplayPlayer> Replay(const std::string& name);
