@@ -304,11 +304,15 @@ void Player::runPhaseHooks(std::vector<Hook>& hooks) {
         }
     }
     if (--hooksRunning_ == 0 && hooksRemoved_) {
-        for (auto& phase : hooks_) {
-            std::erase_if(phase, [](const Hook& h) { return h.removed; });
-        }
-        hooksRemoved_ = false;
+        eraseRemovedHooks();
     }
+}
+
+void Player::eraseRemovedHooks() {
+    for (auto& phase : hooks_) {
+        std::erase_if(phase, [](const Hook& h) { return h.removed; });
+    }
+    hooksRemoved_ = false;
 }
 
 void Player::addOperation(std::shared_ptr<AsyncOperation> op) {

@@ -136,6 +136,8 @@ private:
         }
     }
     void runPhaseHooks(std::vector<Hook>& hooks);
+    // Out of line, so the walk above stays a short loop.
+    [[gnu::noinline]] void eraseRemovedHooks();
     void runPhysicsSteps();
     void startPending();
     void runDelayedCalls();

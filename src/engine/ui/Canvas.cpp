@@ -110,8 +110,33 @@ bool Canvas::isOverlay() const {
 bool Canvas::needsFit() const {
     // An overlay canvas depends on nothing but the screen, its scale factor and the placement
     // of objects: when none of them moved since the last fit, there is nothing to check.
-    return !(isOverlay() && fittedStamp_ == PlacementStamp::current() &&
-             fittedScaleFactor_ == scaleFactor && fittedScreen_ == screenSize());
+    return needsFit(screenSize(), PlacementStamp::current());
+}
+
+void Canvas::fitAllToScreen() {
+    const std::vector<Canvas*>& all = canvases();
+    if (all.empty()) {
+        return;
+    }
+    const Vec2 screen = screenSize();
+    const std::uint64_t stamp = PlacementStamp::current();
+    bool any = false;
+    for (const Canvas* c : all) { // a plain loop: usually one or two canvases, all fitted
+        if (c->isActiveAndEnabled() && c->needsFit(screen, stamp)) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) {
+        return; // a still screen: nothing to fit
+    }
+    // Copied: fitting moves transforms, which may run code that adds or removes canvases.
+    std::vector<Handle<Canvas>> list(all.begin(), all.end());
+    for (const auto& h : list) {
+        if (Canvas* c = h.get(); c != nullptr && c->isActiveAndEnabled()) {
+            c->fitToScreen();
+        }
+    }
 }
 
 void Canvas::fitToScreen() {

@@ -64,6 +64,10 @@ public:
     // screen, its scale factor nor any placement changed since its last fit.
     bool needsFit() const;
 
+    // Fits every active canvas (see fitToScreen). The screen is read once for all of them, so a
+    // frame in which nothing needs fitting costs a look at each canvas's fitted state.
+    static void fitAllToScreen();
+
     // The canvases that exist, in creation order.
     static const std::vector<Canvas*>& all();
 
@@ -82,6 +86,11 @@ private:
     Canvas* parentCanvas() const;
     // Seen without a camera: placed over the screen's pixels.
     bool isOverlay() const;
+    // needsFit, against a screen size and placement stamp the caller read.
+    bool needsFit(Vec2 screen, std::uint64_t stamp) const {
+        return !(fittedStamp_ == stamp && fittedScaleFactor_ == scaleFactor &&
+                 fittedScreen_ == screen && isOverlay());
+    }
     void fit();
 
     // What the last fit of an overlay canvas saw (a zero stamp: fit again).

@@ -42,21 +42,6 @@ std::size_t depthOf(const SceneObject* o) {
     return d;
 }
 
-void fitCanvases() {
-    const std::vector<Canvas*>& all = Canvas::all();
-    if (std::none_of(all.begin(), all.end(),
-                     [](const Canvas* c) { return c->isActiveAndEnabled() && c->needsFit(); })) {
-        return; // a still screen: nothing to fit
-    }
-    // Copied: fitting moves transforms, which may run code that adds canvases.
-    std::vector<Handle<Canvas>> canvases(all.begin(), all.end());
-    for (const auto& h : canvases) {
-        if (Canvas* c = h.get(); c != nullptr && c->isActiveAndEnabled()) {
-            c->fitToScreen();
-        }
-    }
-}
-
 // Fitted sizes depend on the children's sizes only, so the deepest fit first and every list of
 // lists is right before the layouts place anything.
 void runFitters() {
@@ -117,7 +102,7 @@ void runRebuilds(FrameState& s) {
 }
 
 void runPass(FrameState& s) {
-    fitCanvases();
+    Canvas::fitAllToScreen();
     if (!ContentSizeFit::all().empty() || !LayoutGroup::all().empty()) {
         runLayouts();
     }

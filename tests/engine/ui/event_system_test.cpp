@@ -250,6 +250,48 @@ TEST_F(EventSystemTest, AStillPointerSeesGraphicsMoveAndCamerasChangeUnderIt) {
     EXPECT_EQ(top({100, 300}), "nothing");
 }
 
+// A still pointer over nothing is not asked again while nothing is placed anew; what comes
+// under it without moving (a flag turned on, a camera's view) must still be seen that frame.
+TEST_F(EventSystemTest, AStillPointerOverNothingSeesWhatComesUnderIt) {
+    SceneObject* a = target("A", {0, 0});
+    auto* image = a->getComponent<Image>();
+    image->raycastTarget = false;
+    moveTo({400, 300});
+    frames(2);
+    EXPECT_TRUE(journal.empty());
+    image->raycastTarget = true;
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"A.PointerEnter"}));
+    image->setEnabled(false);
+    frames(1);
+    image->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"A.PointerEnter", "A.PointerExit", "A.PointerEnter"}));
+
+    // Over empty screen, a camera's zoom brings a world canvas's box under the pointer.
+    moveTo({100, 300});
+    SceneObject* camObject = SceneObject::create("Camera");
+    camObject->transform().setLocalPosition({0, 0, -100});
+    auto* cam = camObject->addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 300;
+    SceneObject* worldObject = SceneObject::create("World", true);
+    auto* world = worldObject->addComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    world->worldCamera = cam;
+    worldObject->uiRect()->setSizeDelta({800, 600});
+    worldObject->transform().setPosition({0, 0, 0});
+    element(*worldObject, "Box", {-100, 0}, {100, 100})
+        ->addComponent<Image>()
+        ->sceneObject()
+        ->addComponent<EventProbe>();
+    frames(2);
+    journal.clear();
+    cam->orthographicSize = 100; // the box now covers screen x -50..250
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"Box.PointerEnter"}));
+}
+
 TEST_F(EventSystemTest, DeactivatedOrDestroyedObjectsTakeNoEvents) {
     SceneObject* a = target("A", {0, 0});
     moveTo({400, 300});

@@ -107,12 +107,10 @@ void EventSystem::sendKeyEvents(const Input& input) {
 
 void EventSystem::process(const Input& input) {
     // Hit-testing reads the canvases' rectangles, which follow the screen.
-    for (Canvas* c : Canvas::all()) {
-        if (c->isActiveAndEnabled()) {
-            c->fitToScreen();
-        }
+    Canvas::fitAllToScreen();
+    if (selected_.id() != kNoObject) {
+        sendKeyEvents(input);
     }
-    sendKeyEvents(input);
     pointers_.process(*this, input);
 }
 

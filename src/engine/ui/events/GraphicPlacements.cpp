@@ -62,15 +62,14 @@ private:
 
 GraphicPlacements& GraphicPlacements::current() {
     static GraphicPlacements placements;
-    placements.refresh();
+    if (placements.stamp_ != PlacementStamp::current()) {
+        placements.refresh();
+    }
     return placements;
 }
 
 void GraphicPlacements::refresh() {
-    std::uint64_t now = PlacementStamp::current();
-    if (now == stamp_) {
-        return;
-    }
+    const std::uint64_t now = PlacementStamp::current();
     entries_.clear();
     groups_.clear();
     underKnown_ = false;
@@ -110,6 +109,17 @@ const std::vector<GraphicPlacements::Group>& GraphicPlacements::groupsAt(Vec2 po
     underKnown_ = true;
     underPoint_ = point;
     return groups_;
+}
+
+bool GraphicPlacements::anyCandidateAt(Vec2 point) {
+    if (entries_.empty()) {
+        return false;
+    }
+    // The hit test's own choice of candidates: a camera ray tests every member of its group.
+    const std::vector<Group>& groups = groupsAt(point);
+    return std::any_of(groups.begin(), groups.end(), [](const Group& g) {
+        return !g.under.empty() || g.canvas->eventCamera() != nullptr;
+    });
 }
 
 } // namespace lk

@@ -44,8 +44,12 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     // The entries by canvas; each group's `under` list is that of `point`.
     const std::vector<Group>& groupsAt(Vec2 point);
+    // Whether a ray at `point` has any graphic to test: false when every graphic lies under an
+    // overlay canvas and none of their areas holds the point, so nothing can be hit there.
+    bool anyCandidateAt(Vec2 point);
 
 private:
+    // Works every entry out again (the stamp moved).
     void refresh();
 
     std::uint64_t stamp_ = 0;

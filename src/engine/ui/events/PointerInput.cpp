@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/ExecuteEvents.h"
+#include "engine/ui/events/GraphicPlacements.h"
 
 #include <algorithm>
 #include <vector>
@@ -100,6 +101,10 @@ void PointerInput::reset() {
 void PointerInput::process(EventSystem& system, const Input& input) {
     if (input.touchCount() > 0) {
         processTouches(system, input);
+    } else if (mouseUnchanged(system, input, input.mousePosition())) {
+        for (PointerEventData* d : records_) {
+            d->used = false;
+        }
     } else {
         processMouse(system, input);
     }
@@ -119,11 +124,14 @@ bool PointerInput::mouseUnchanged(EventSystem& system, const Input& input, Vec2 
     if (scroll.x != 0 || scroll.y != 0 || left_ == nullptr || !(left_->scrollDelta == Vec2{})) {
         return false;
     }
+    const RaycastResult& was = left_->pointerCurrentRaycast;
+    if (was.graphic.id() == kNoObject && !GraphicPlacements::current().anyCandidateAt(position)) {
+        return true; // nothing was hit, and with the placement unchanged nothing can be
+    }
     // Flags the placement does not follow (raycast targets, enabled graphics, filters,
     // cameras) may still have changed what is hit: ask again, at the cost of the graphics
     // under the pointer only.
     system.raycastAll(position, hits_);
-    const RaycastResult& was = left_->pointerCurrentRaycast;
     static const RaycastResult kNothing;
     const RaycastResult& now = hits_.empty() ? kNothing : hits_.front();
     // The same handle reads the same; other handles may both read as gone.
@@ -135,12 +143,6 @@ bool PointerInput::mouseUnchanged(EventSystem& system, const Input& input, Vec2 
 
 void PointerInput::processMouse(EventSystem& system, const Input& input) {
     Vec2 position = input.mousePosition();
-    if (mouseUnchanged(system, input, position)) {
-        for (PointerEventData* d : records_) {
-            d->used = false;
-        }
-        return;
-    }
     Vec2 delta = mouseSeen_ ? position - lastMouse_ : Vec2{};
     lastMouse_ = position;
     mouseSeen_ = true;

@@ -26,6 +26,7 @@ public:
 
 private:
     PointerEventData& record(EventSystem& system, int pointerId);
+    // A frame of mouse input other than a still one (see mouseUnchanged).
     void processMouse(EventSystem& system, const Input& input);
     void processTouches(EventSystem& system, const Input& input);
     // One pointer's press and release of this frame (dragging is handled after hover).
