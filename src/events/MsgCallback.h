@@ -22,6 +22,8 @@
 #include "events/MsgValue.h"
 
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -51,6 +53,7 @@ public:
         if (function != nullptr) {
             setOperation(&kFunctionTag, function);
             thunk_ = &callFunction;
+            setDirect(&callFunctionDirect, reinterpret_cast<void*>(function));
         }
     }
 
@@ -62,10 +65,13 @@ public:
         if constexpr (std::is_empty_v<Fn> && std::is_default_constructible_v<Fn>) {
             kind_ = &kTypeTag<Fn>;
             thunk_ = &callStateless<Fn>;
+            // Any address will do: the call ignores it.
+            setDirect(&callStatelessDirect<Fn>, const_cast<char*>(&kTypeTag<Fn>));
         } else {
             state_ = std::make_shared<Fn>(std::forward<F>(function));
             setOperation(&kStatefulTag, state_.get());
             thunk_ = &callStateful<Fn>;
+            setDirect(&callStatefulDirect<Fn>, state_.get());
         }
     }
 
@@ -79,6 +85,8 @@ public:
             cb.target_ = const_cast<void*>(target);
             cb.setOperation(&kIdentityTag, operation);
             cb.thunk_ = &callStateful<std::function<void(const MsgParams*)>>;
+            cb.setDirect(&callStatefulDirect<std::function<void(const MsgParams*)>>,
+                         cb.state_.get());
         }
         return cb;
     }
@@ -88,11 +96,28 @@ public:
             thunk_(*this, param);
         }
     }
-    // The call for a callback known to be set (one a list holds).
-    void callSet(const MsgParams* param) const { thunk_(*this, param); }
+    // The call for a callback known to be set (one a list holds). Most kinds of callback are
+    // one indirect call away from their code; a member function of an engine object goes
+    // through its thunk, which checks that the object still exists. (Clang's check of the
+    // called function's type cannot know the member function stands behind the plain pointer.)
+#if defined(__clang__)
+    [[clang::no_sanitize("function")]]
+#endif
+    void
+    callSet(const MsgParams* param) const {
+        if (direct_ != nullptr) {
+            direct_(self_, param);
+        } else {
+            thunk_(*this, param);
+        }
+    }
 
-    explicit operator bool() const { return thunk_ != nullptr; }
-    const void* target() const { return target_; }
+    explicit operator bool() const {
+        return thunk_ != nullptr;
+    }
+    const void* target() const {
+        return target_;
+    }
 
     bool operator==(const MsgCallback& other) const {
         return kind_ == other.kind_ && target_ == other.target_ &&
@@ -120,7 +145,43 @@ private:
             thunk_ = &callObjectMember<C, Method>;
         } else {
             thunk_ = &callMember<C, Method>;
+            if (const DirectMember resolved = ResolveMember(target, method); resolved.call) {
+                setDirect(resolved.call, resolved.self);
+            }
         }
+    }
+
+    // A member function that is not virtual, resolved to the plain function and the adjusted
+    // object it is called with, so a publication calls it at once instead of through the
+    // member-function pointer's own dispatch (its virtual check and object adjustment). This
+    // reads the pointer's representation in the x86-64 C++ ABI that GCC and Clang follow there:
+    // a function address (even) or a virtual-table offset plus one (odd), then the adjustment
+    // to the object; a member function is called like a plain function whose first argument is
+    // the object. A virtual one stays with its dispatch, which finds the override of the
+    // object's type at each call; elsewhere every member function does.
+    struct DirectMember {
+        void (*call)(void*, const MsgParams*) = nullptr;
+        void* self = nullptr;
+    };
+    template <class C, class Method>
+    static DirectMember ResolveMember([[maybe_unused]] C* target, [[maybe_unused]] Method method) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+        static_assert(sizeof(Method) == 2 * sizeof(std::uintptr_t));
+        std::uintptr_t words[2];
+        std::memcpy(words, &method, sizeof words);
+        const std::uintptr_t function = words[0];
+        const auto adjustment = static_cast<std::ptrdiff_t>(words[1]);
+        if ((function & 1U) == 0) {
+            return {reinterpret_cast<void (*)(void*, const MsgParams*)>(function),
+                    reinterpret_cast<char*>(target) + adjustment};
+        }
+#endif
+        return {};
+    }
+
+    void setDirect(void (*call)(void*, const MsgParams*), void* self) {
+        direct_ = call;
+        self_ = self;
     }
 
     template <class Op>
@@ -158,7 +219,21 @@ private:
     static void callStateful(const MsgCallback& cb, const MsgParams* param) {
         (*static_cast<Fn*>(cb.state_.get()))(param);
     }
+    static void callFunctionDirect(void* function, const MsgParams* param) {
+        reinterpret_cast<Function>(function)(param);
+    }
+    template <class Fn>
+    static void callStatelessDirect(void*, const MsgParams* param) {
+        Fn{}(param);
+    }
+    template <class Fn>
+    static void callStatefulDirect(void* state, const MsgParams* param) {
+        (*static_cast<Fn*>(state))(param);
+    }
 
+    // The fast form of the call, when the kind of callback has one: direct_(self_, param).
+    void (*direct_)(void*, const MsgParams*) = nullptr;
+    void* self_ = nullptr;
     Thunk thunk_ = nullptr;
     // What kind of operation this is (which member function type, function, state or given
     // identity); part of the identity, so operations of different kinds never compare equal.

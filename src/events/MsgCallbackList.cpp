@@ -8,6 +8,7 @@ namespace lumenkite {
 MsgCallbackList::MsgCallbackList(const MsgCallbackList& other) {
     if (other.block_ != nullptr) {
         block_ = new Block{other.block_->items, underWay_};
+        syncBounds();
     }
 }
 
@@ -18,6 +19,8 @@ std::vector<MsgCallback>& MsgCallbackList::own() {
         auto* copy = new Block{block_->items, true};
         release(block_);
         block_ = copy;
+        // The old storage may be freed once the publication ends: never walk it again.
+        syncBounds();
     }
     return block_->items;
 }
@@ -46,6 +49,7 @@ void MsgCallbackList::Append(MsgCallback callback) {
     // The list holds only callbacks that are set: a publication calls them unchecked.
     if (callback) {
         own().push_back(std::move(callback));
+        syncBounds();
     }
 }
 
@@ -58,6 +62,7 @@ bool MsgCallbackList::RemoveLast(const MsgCallback& callback) {
     auto index = static_cast<std::size_t>(std::distance(found, current.rend()) - 1);
     auto& mine = own();
     mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(index));
+    syncBounds();
     return true;
 }
 

@@ -21,19 +21,20 @@ class MsgCallbackList {
 public:
     MsgCallbackList() = default;
     MsgCallbackList(const MsgCallbackList& other);
-    MsgCallbackList(MsgCallbackList&& other) noexcept : block_(other.block_) {
+    MsgCallbackList(MsgCallbackList&& other) noexcept
+        : block_(other.block_), begin_(other.begin_), end_(other.end_) {
         other.block_ = nullptr;
+        other.begin_ = other.end_ = nullptr;
     }
     MsgCallbackList& operator=(MsgCallbackList other) noexcept {
         std::swap(block_, other.block_);
+        std::swap(begin_, other.begin_);
+        std::swap(end_, other.end_);
         return *this;
     }
     ~MsgCallbackList() { release(block_); }
 
-    std::span<const MsgCallback> items() const {
-        return block_ != nullptr ? std::span<const MsgCallback>(block_->items)
-                                 : std::span<const MsgCallback>();
-    }
+    std::span<const MsgCallback> items() const { return {begin_, end_}; }
     std::size_t size() const { return items().size(); }
     bool empty() const { return size() == 0; }
     const MsgCallback& operator[](std::size_t index) const { return items()[index]; }
@@ -45,18 +46,22 @@ public:
     // Calls every callback in order with the same argument array. What a callback throws ends
     // the publication and goes on to the caller.
     void Invoke(const MsgParams* param) const {
-        Block* block = block_;
-        if (block == nullptr) {
+        const MsgCallback* callback = begin_;
+        const MsgCallback* const end = end_;
+        if (callback == end) {
             return;
         }
         // From here on nothing changes this storage or frees it until the publication ends,
         // even when a callback erases this list.
-        if (block->fresh) {
-            block->fresh = false;
+        if (block_->fresh) {
+            block_->fresh = false;
         }
-        const Publication publication;
-        for (const MsgCallback& callback : block->items) {
-            callback.callSet(param);
+        if (underWay_) {
+            // A publication from inside another: the outermost one frees what is set aside.
+            Call(callback, end, param);
+        } else {
+            const OutermostPublication publication;
+            Call(callback, end, param);
         }
     }
 
@@ -70,34 +75,45 @@ private:
         bool fresh = false;
     };
 
-    // Marks a publication under way for its lifetime, however it ends. Only whether one is
-    // under way is kept, not how many: the outermost sets and clears the mark with constants, so
-    // consecutive publications never wait on each other's update of it.
-    class Publication {
+    static void Call(const MsgCallback* callback, const MsgCallback* end, const MsgParams* param) {
+        for (; callback != end; ++callback) {
+            callback->callSet(param);
+        }
+    }
+
+    // Marks a publication under way for the lifetime of the outermost one, however it ends, and
+    // frees the storage set aside meanwhile. Only whether one is under way is kept, not how
+    // many: the mark is set and cleared with constants, so consecutive publications never wait
+    // on each other's update of it.
+    class OutermostPublication {
     public:
-        Publication() : outermost_(!underWay_) { underWay_ = true; }
-        ~Publication() {
-            if (outermost_) {
-                underWay_ = false;
-                if (!retired_.empty()) {
-                    FreeRetired();
-                }
+        OutermostPublication() { underWay_ = true; }
+        ~OutermostPublication() {
+            underWay_ = false;
+            if (!retired_.empty()) {
+                FreeRetired();
             }
         }
-        Publication(const Publication&) = delete;
-        Publication& operator=(const Publication&) = delete;
-
-    private:
-        bool outermost_;
+        OutermostPublication(const OutermostPublication&) = delete;
+        OutermostPublication& operator=(const OutermostPublication&) = delete;
     };
 
     // Makes the storage safe to change: a fresh copy when a running publication may walk it.
     std::vector<MsgCallback>& own();
+    // Points the walk's bounds at the storage's callbacks, after any change to them.
+    void syncBounds() {
+        begin_ = block_->items.data();
+        end_ = begin_ + block_->items.size();
+    }
     // Frees the storage, or sets it aside while a publication may still walk it.
     static void release(Block* block);
     static void FreeRetired();
 
     Block* block_ = nullptr;
+    // The storage's callbacks, kept here so that a publication reaches them with one load
+    // fewer than through the block. Empty when the list is.
+    const MsgCallback* begin_ = nullptr;
+    const MsgCallback* end_ = nullptr;
 
     static inline bool underWay_ = false;
     // Storage replaced or dropped during publications, freed when the outermost one ends.

@@ -4,6 +4,9 @@
 #include "support/BusFixture.h"
 
 #include <gmock/gmock.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace lumenkite;
 using namespace lumenkite::test;
@@ -113,6 +116,70 @@ TEST_F(BusTest, UnsubscribingWithAFreshlyMadeCallbackRemovesTheEarlierOne) {
     bus.UnRegist("Evt", "Type", MsgCallback(&freeHandler));
     bus.UnRegist("Evt", "Type", bridged(&interpreter, &scriptFunctionA));
     EXPECT_FALSE(bus.mActionDic->at("Evt").mActionDic->contains("Type"));
+}
+
+// Classes whose member functions a publication must reach through the object adjustment and the
+// virtual dispatch that a member-function pointer carries.
+struct Recorder {
+    static inline std::vector<std::pair<std::string, const void*>> heard;
+};
+struct Padding {
+    long long padding[3] = {};
+    virtual ~Padding() = default;
+};
+struct Listener {
+    int id = 0;
+    void Plain(const MsgParams*) { Recorder::heard.emplace_back("Listener::Plain", this); }
+    void Looked(const MsgParams*) const { Recorder::heard.emplace_back("Listener::Looked", this); }
+    virtual void Overridden(const MsgParams*) {
+        Recorder::heard.emplace_back("Listener::Overridden", this);
+    }
+    virtual ~Listener() = default;
+};
+// Listener is the second base, so its member functions need the object adjusted.
+struct Widget : Padding, Listener {
+    void Overridden(const MsgParams*) override {
+        Recorder::heard.emplace_back("Widget::Overridden", static_cast<Listener*>(this));
+    }
+};
+// Subscribes while its base part is being made: the publication must still reach the override
+// of the finished object.
+struct SelfSubscriber {
+    explicit SelfSubscriber(MsgMgr& bus) {
+        bus.Regist("Evt", "Type", MsgCallback(this, &SelfSubscriber::Heard));
+    }
+    virtual void Heard(const MsgParams*) { Recorder::heard.emplace_back("Base::Heard", this); }
+    virtual ~SelfSubscriber() = default;
+};
+struct FinishedSubscriber : SelfSubscriber {
+    using SelfSubscriber::SelfSubscriber;
+    void Heard(const MsgParams*) override {
+        Recorder::heard.emplace_back("Finished::Heard", static_cast<SelfSubscriber*>(this));
+    }
+};
+
+TEST_F(BusTest, APublicationCallsMemberFunctionsOnTheRightObjectAndOverride) {
+    Widget widget;
+    const Listener* listener = &widget;
+    ASSERT_NE(static_cast<const void*>(listener), static_cast<const void*>(&widget))
+        << "the listener part must not start the object, or the adjustment goes untested";
+    Recorder::heard.clear();
+    bus.Regist("Evt", "Type", MsgCallback(&widget, &Listener::Plain));
+    bus.Regist("Evt", "Type", MsgCallback(static_cast<const Widget*>(&widget), &Listener::Looked));
+    bus.Regist("Evt", "Type", MsgCallback(&widget, &Listener::Overridden));
+    // A member-function pointer of the derived class to the base's member: the pointer itself
+    // carries the adjustment to the listener part.
+    using WidgetMember = void (Widget::*)(const MsgParams*);
+    bus.Regist("Evt", "Type", MsgCallback(&widget, static_cast<WidgetMember>(&Listener::Plain)));
+    FinishedSubscriber finished(bus);
+    bus.Notify("Evt", "Type");
+    const std::vector<std::pair<std::string, const void*>> expected = {
+        {"Listener::Plain", listener},
+        {"Listener::Looked", listener},
+        {"Widget::Overridden", listener},
+        {"Listener::Plain", listener},
+        {"Finished::Heard", static_cast<SelfSubscriber*>(&finished)}};
+    EXPECT_EQ(Recorder::heard, expected);
 }
 
 class Hearing : public lk::Behaviour {
