@@ -53,11 +53,11 @@ public:
         }
         // From here on nothing changes this storage or frees it until the publication ends,
         // even when a callback erases this list.
-        if (block_->fresh) {
-            block_->fresh = false;
-        }
         if (underWay_) {
-            // A publication from inside another: the outermost one frees what is set aside.
+            // A publication from inside another, maybe of storage made during the outer one. The
+            // outermost publication frees what is set aside. (Outside publications no storage
+            // is fresh, so the outermost one has nothing to mark.)
+            block_->fresh = false;
             Call(callback, end, param);
         } else {
             const OutermostPublication publication;
@@ -74,6 +74,8 @@ private:
         // Made while a publication was under way and walked by none since: safe to change.
         bool fresh = false;
     };
+    // New storage; made during a publication, it is fresh until that publication ends.
+    static Block* NewBlock(std::vector<MsgCallback> items);
 
     static void Call(const MsgCallback* callback, const MsgCallback* end, const MsgParams* param) {
         for (; callback != end; ++callback) {
@@ -89,10 +91,10 @@ private:
     public:
         OutermostPublication() { underWay_ = true; }
         ~OutermostPublication() {
-            underWay_ = false;
-            if (!retired_.empty()) {
-                FreeRetired();
+            if (setAside_) {
+                EndPublications();
             }
+            underWay_ = false;
         }
         OutermostPublication(const OutermostPublication&) = delete;
         OutermostPublication& operator=(const OutermostPublication&) = delete;
@@ -105,9 +107,11 @@ private:
         begin_ = block_->items.data();
         end_ = begin_ + block_->items.size();
     }
-    // Frees the storage, or sets it aside while a publication may still walk it.
+    // Frees the storage, or sets it aside while a publication is under way.
     static void release(Block* block);
-    static void FreeRetired();
+    // The end of the outermost publication: no storage is fresh any more, and what was set aside
+    // is freed.
+    static void EndPublications();
 
     Block* block_ = nullptr;
     // The storage's callbacks, kept here so that a publication reaches them with one load
@@ -116,6 +120,10 @@ private:
     const MsgCallback* end_ = nullptr;
 
     static inline bool underWay_ = false;
+    // Whether the outermost publication has storage to unmark or free when it ends.
+    static inline bool setAside_ = false;
+    // Storage made during publications, unmarked when the outermost one ends.
+    static inline std::vector<Block*> fresh_;
     // Storage replaced or dropped during publications, freed when the outermost one ends.
     static inline std::vector<Block*> retired_;
 };

@@ -146,6 +146,33 @@ TEST_F(BusTest, ANestedPublicationWalksAChangedListWhileItChangesAgain) {
     EXPECT_THAT(heard, ElementsAre("A", "B", "D", "J", "E", "F", "G", "H", "I"));
 }
 
+// A list copied during one publication is walked by the next, whose handler subscribes enough
+// callbacks to outgrow the storage: the storage must not count as new any more, or it would be
+// changed (and moved) under the walk.
+TEST_F(BusTest, StorageMadeInOnePublicationIsNotChangedUnderTheNextOnesWalk) {
+    std::vector<std::string> heard;
+    int publication = 0;
+    bus.Regist("Evt", "Type", recorder(heard, "A"));
+    bus.Regist("Evt", "Type", MsgCallback([&](const MsgParams*) {
+                   heard.push_back("B");
+                   if (publication == 1) {
+                       bus.Regist("Evt", "Type", recorder(heard, "C"));
+                   } else if (publication == 2) {
+                       for (const char* tag : {"D", "E", "F", "G", "H"}) {
+                           bus.Regist("Evt", "Type", recorder(heard, tag));
+                       }
+                   }
+               }));
+    std::vector<std::vector<std::string>> seen;
+    for (publication = 1; publication <= 3; ++publication) {
+        heard.clear();
+        bus.Notify("Evt", "Type");
+        seen.push_back(heard);
+    }
+    EXPECT_THAT(seen, ElementsAre(ElementsAre("A", "B"), ElementsAre("A", "B", "C"),
+                                  ElementsAre("A", "B", "C", "D", "E", "F", "G", "H")));
+}
+
 // A callback unsubscribed during a publication stays alive until the publication is over, also
 // when a later handler throws; then it is released and the bus works as before.
 TEST_F(BusTest, WhatAPublicationUnsubscribedIsReleasedWhenItEndsEvenByAnError) {
