@@ -133,19 +133,25 @@ void Graphic::onPopulateMesh(VertexHelper& vh) {
 }
 
 bool Graphic::raycast(Vec2 screenPoint, const Camera* eventCamera) const {
-    for (const SceneObject* o = sceneObject(); o != nullptr; o = o->parent()) {
-        for (const auto& c : o->components()) {
-            const auto* filter = dynamic_cast<const RaycastFilter*>(c.get());
-            if (filter == nullptr) {
-                continue;
+    // Which components are filters changes only with components and parents, and both move the
+    // placement stamp: they are looked for (a cross-cast each) once per stamp, not per hit test.
+    if (filtersStamp_ != PlacementStamp::current()) {
+        filters_.clear();
+        for (const SceneObject* o = sceneObject(); o != nullptr; o = o->parent()) {
+            for (const auto& c : o->components()) {
+                if (const auto* filter = dynamic_cast<const RaycastFilter*>(c.get())) {
+                    filters_.push_back({filter, dynamic_cast<const Behaviour*>(c.get())});
+                }
             }
-            const auto* b = dynamic_cast<const Behaviour*>(c.get());
-            if (b != nullptr && !b->isActiveAndEnabled()) {
-                continue;
-            }
-            if (!filter->isRaycastLocationValid(screenPoint, eventCamera)) {
-                return false;
-            }
+        }
+        filtersStamp_ = PlacementStamp::current();
+    }
+    for (const Filter& f : filters_) {
+        if (f.behaviour != nullptr && !f.behaviour->isActiveAndEnabled()) {
+            continue;
+        }
+        if (!f.filter->isRaycastLocationValid(screenPoint, eventCamera)) {
+            return false;
         }
     }
     return true;

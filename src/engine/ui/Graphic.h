@@ -22,6 +22,7 @@ namespace lk {
 
 class Camera;
 class Canvas;
+class RaycastFilter;
 class VertexHelper;
 
 class Graphic : public Behaviour, public UIRectListener {
@@ -103,6 +104,13 @@ private:
     bool materialDirty_ = true;
     bool queued_ = false;
     std::uint64_t meshBuilds_ = 0;
+    // The raycast filters on this object and above it, as of the placement stamp filtersStamp_.
+    struct Filter {
+        const RaycastFilter* filter;
+        const Behaviour* behaviour; // the filter as a behaviour, when it is one
+    };
+    mutable std::vector<Filter> filters_;
+    mutable std::uint64_t filtersStamp_ = 0;
 };
 
 // A graphic that a parent mask may clip. Nothing clips yet; the flag is kept for drawing.

@@ -50,6 +50,27 @@ protected:
         return hits.empty() ? "nothing" : hits.front().object->name();
     }
 
+    // A world canvas 800 x 600 at the origin, seen through an orthographic camera 100 units in
+    // front that shows it one unit a pixel, with a probed image "Box" 100 wide, 100 left of its
+    // centre (screen x 250..350).
+    Camera* worldCanvasBox() {
+        SceneObject* camObject = SceneObject::create("Camera");
+        camObject->transform().setLocalPosition({0, 0, -100});
+        auto* cam = camObject->addComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 300;
+        SceneObject* worldObject = SceneObject::create("World", true);
+        auto* world = worldObject->addComponent<Canvas>();
+        world->renderMode = RenderMode::WorldSpace;
+        world->worldCamera = cam;
+        worldObject->uiRect()->setSizeDelta({800, 600});
+        worldObject->transform().setPosition({0, 0, 0});
+        SceneObject* box = element(*worldObject, "Box", {-100, 0}, {100, 100});
+        box->addComponent<Image>();
+        box->addComponent<EventProbe>();
+        return cam;
+    }
+
     EventSystem* system;
     Canvas* canvas;
 };
@@ -197,6 +218,14 @@ TEST_F(EventSystemTest, HitsFollowEveryChangeBetweenEventsAtTheSamePoint) {
     EXPECT_EQ(top(centre), "B");
     hole->screenHole = {390, 290, 20, 20};
     EXPECT_EQ(top(centre), "A");
+    hole->setEnabled(false);
+    EXPECT_EQ(top(centre), "B") << "a disabled filter is not asked";
+    hole->setEnabled(true);
+    Hole* above = front->sceneObject()->addComponent<Hole>();
+    above->screenHole = {390, 290, 20, 20};
+    EXPECT_EQ(top(centre), "nothing") << "a filter on the canvas above both";
+    player.destroyImmediate(*above);
+    EXPECT_EQ(top(centre), "A");
 
     // Destroyed at once: gone from the next answer.
     player.destroyImmediate(*a->sceneObject());
@@ -230,23 +259,12 @@ TEST_F(EventSystemTest, AStillPointerSeesGraphicsMoveAndCamerasChangeUnderIt) {
     EXPECT_EQ(journal.size(), 7u);
 
     // A world canvas seen through a camera whose own fields change: no object moves.
-    SceneObject* camObject = SceneObject::create("Camera");
-    camObject->transform().setLocalPosition({0, 0, -100});
-    auto* cam = camObject->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 300;
-    SceneObject* worldObject = SceneObject::create("World", true);
-    auto* world = worldObject->addComponent<Canvas>();
-    world->renderMode = RenderMode::WorldSpace;
-    world->worldCamera = cam;
-    worldObject->uiRect()->setSizeDelta({800, 600});
-    worldObject->transform().setPosition({0, 0, 0});
-    element(*worldObject, "Box", {-100, 0}, {100, 100})->addComponent<Image>();
+    Camera* cam = worldCanvasBox();
     EXPECT_EQ(top({300, 300}), "Box");
     cam->orthographicSize = 100; // zoomed in: the box now covers screen x -50..250
     EXPECT_EQ(top({300, 300}), "nothing");
     EXPECT_EQ(top({100, 300}), "Box");
-    camObject->transform().setLocalPosition({-200, 0, -100});
+    cam->transform()->setLocalPosition({-200, 0, -100});
     EXPECT_EQ(top({100, 300}), "nothing");
 }
 
@@ -270,21 +288,7 @@ TEST_F(EventSystemTest, AStillPointerOverNothingSeesWhatComesUnderIt) {
 
     // Over empty screen, a camera's zoom brings a world canvas's box under the pointer.
     moveTo({100, 300});
-    SceneObject* camObject = SceneObject::create("Camera");
-    camObject->transform().setLocalPosition({0, 0, -100});
-    auto* cam = camObject->addComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 300;
-    SceneObject* worldObject = SceneObject::create("World", true);
-    auto* world = worldObject->addComponent<Canvas>();
-    world->renderMode = RenderMode::WorldSpace;
-    world->worldCamera = cam;
-    worldObject->uiRect()->setSizeDelta({800, 600});
-    worldObject->transform().setPosition({0, 0, 0});
-    element(*worldObject, "Box", {-100, 0}, {100, 100})
-        ->addComponent<Image>()
-        ->sceneObject()
-        ->addComponent<EventProbe>();
+    Camera* cam = worldCanvasBox();
     frames(2);
     journal.clear();
     cam->orthographicSize = 100; // the box now covers screen x -50..250
