@@ -52,7 +52,6 @@ public:
     MsgCallback(Function function) {
         if (function != nullptr) {
             setOperation(&kFunctionTag, function);
-            thunk_ = &callFunction;
             setDirect(&callFunctionDirect, reinterpret_cast<void*>(function));
         }
     }
@@ -64,13 +63,11 @@ public:
         using Fn = std::remove_cvref_t<F>;
         if constexpr (std::is_empty_v<Fn> && std::is_default_constructible_v<Fn>) {
             kind_ = &kTypeTag<Fn>;
-            thunk_ = &callStateless<Fn>;
             // Any address will do: the call ignores it.
             setDirect(&callStatelessDirect<Fn>, const_cast<char*>(&kTypeTag<Fn>));
         } else {
             state_ = std::make_shared<Fn>(std::forward<F>(function));
             setOperation(&kStatefulTag, state_.get());
-            thunk_ = &callStateful<Fn>;
             setDirect(&callStatefulDirect<Fn>, state_.get());
         }
     }
@@ -84,7 +81,6 @@ public:
             cb.state_ = std::make_shared<std::function<void(const MsgParams*)>>(std::move(invoke));
             cb.target_ = const_cast<void*>(target);
             cb.setOperation(&kIdentityTag, operation);
-            cb.thunk_ = &callStateful<std::function<void(const MsgParams*)>>;
             cb.setDirect(&callStatefulDirect<std::function<void(const MsgParams*)>>,
                          cb.state_.get());
         }
@@ -179,9 +175,11 @@ private:
         return {};
     }
 
+    // The kinds with a direct form have no thunk of their own: theirs calls the direct form.
     void setDirect(void (*call)(void*, const MsgParams*), void* self) {
         direct_ = call;
         self_ = self;
+        thunk_ = &callDirect;
     }
 
     template <class Op>
@@ -198,8 +196,12 @@ private:
         return op;
     }
 
-    static void callFunction(const MsgCallback& cb, const MsgParams* param) {
-        cb.operation<Function>()(param);
+#if defined(__clang__)
+    [[clang::no_sanitize("function")]] // as callSet
+#endif
+    static void
+    callDirect(const MsgCallback& cb, const MsgParams* param) {
+        cb.direct_(cb.self_, param);
     }
     template <class C, class Method>
     static void callMember(const MsgCallback& cb, const MsgParams* param) {
@@ -210,14 +212,6 @@ private:
         if (lk::ObjectRegistry::instance().find(cb.objectId_) != nullptr) {
             callMember<C, Method>(cb, param);
         }
-    }
-    template <class Fn>
-    static void callStateless(const MsgCallback&, const MsgParams* param) {
-        Fn{}(param);
-    }
-    template <class Fn>
-    static void callStateful(const MsgCallback& cb, const MsgParams* param) {
-        (*static_cast<Fn*>(cb.state_.get()))(param);
     }
     static void callFunctionDirect(void* function, const MsgParams* param) {
         reinterpret_cast<Function>(function)(param);
